@@ -1,0 +1,351 @@
+#include "cars.h"
+
+#include "platform.h"
+#include "runtime.h"
+
+#include <QFontDatabase>
+#include <QTableWidgetItem>
+
+TfCars* fCars = nullptr;
+
+namespace {
+
+const QString kStart = QStringLiteral("Start");
+const QString kAnswer = QStringLiteral("Answer");
+const QString kQuestion = QStringLiteral("Question");
+const QString kStop = QStringLiteral("Stop");
+const QString kPause = QStringLiteral("Pause");
+const QString kResume = QStringLiteral("Resume");
+
+QFont PixelFont(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
+{
+    fCars = this; // FormCreate already reaches the controls through it
+    ui.setupUi(this);
+    ui.MenuItem1->setSeparator(true);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    // The form's font heights are pixels; Designer can only store points.
+    ui.mMenu->setFont(QApplication::font());
+    setFont(PixelFont(font(), 18));
+    ui.stQuiz->setFont(PixelFont(ui.stQuiz->font(), 17));
+    QFont gridFont = ui.sgEval->font();
+    gridFont.setFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                          QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    gridFont.setStyleHint(QFont::Monospace);
+    ui.sgEval->setFont(PixelFont(gridFont, 18));
+    ui.sgEval->setColumnWidth(0, 109);
+    ui.sgEval->setColumnWidth(1, 64);
+    for (int row = 0; row < ui.sgEval->rowCount(); ++row) {
+        QTableWidgetItem* label = ui.sgEval->item(row, 0);
+        label->setFlags(Qt::ItemIsEnabled);
+        label->setBackground(palette().button()); // drawn like a fixed column
+        auto* value = new QTableWidgetItem;
+        value->setFlags(Qt::ItemIsEnabled);
+        ui.sgEval->setItem(row, 1, value);
+    }
+
+    answers = new AnswerListModel(this);
+    ui.cobQuestions->setModel(answers);
+
+    tiSlideshow = new QTimer(this);
+    tiSlideshow->setObjectName(QStringLiteral("tiSlideshow"));
+    tiSlideshow->setInterval(1500);
+
+    resize(611, 451 + ui.mMenu->sizeHint().height());
+    move(121, 107);
+    ConnectHandlers();
+    FormCreate();
+}
+
+TfCars::~TfCars()
+{
+    if (fCars == this)
+        fCars = nullptr;
+}
+
+void TfCars::ConnectHandlers()
+{
+    const auto guarded = [this](void (TfCars::*handler)()) { return Guarded([this, handler] { (this->*handler)(); }); };
+    const auto onClick = [&](QAction* item, void (TfCars::*handler)()) {
+        connect(item, &QAction::triggered, this, guarded(handler));
+    };
+    onClick(ui.mQuizMakes, &TfCars::mQuizMakesClick);
+    onClick(ui.mQuizModels, &TfCars::mQuizModelsClick);
+    onClick(ui.mQuizManufacturers, &TfCars::mQuizManufacturersClick);
+    onClick(ui.mQuizProduction, &TfCars::mQuizProductionClick);
+    onClick(ui.mQuizSlideshow, &TfCars::mQuizSlideshowClick);
+    onClick(ui.mQuizExit, &TfCars::mQuizExitClick);
+    onClick(ui.mSettingsSlideshow1, &TfCars::mSettingsSlideshow1Click);
+    onClick(ui.mSettingsSlideshow2, &TfCars::mSettingsSlideshow2Click);
+    onClick(ui.mSettingsSlideshow3, &TfCars::mSettingsSlideshow3Click);
+    onClick(ui.mSettingsSlideshow4, &TfCars::mSettingsSlideshow4Click);
+    onClick(ui.mHelpHelp, &TfCars::mHelpHelpClick);
+    onClick(ui.mHelpAbout, &TfCars::mHelpAboutClick);
+    connect(ui.btStart, &QPushButton::clicked, this, guarded(&TfCars::btStartClick));
+    connect(ui.btPause, &QPushButton::clicked, this, guarded(&TfCars::btPauseClick));
+    // Queued, so the tick runs after the timer's own event has returned: a box the
+    // tick opens then holds up neither this timer nor later ticks. A tick still
+    // queued when the timer was switched off is dropped.
+    const auto tick = guarded(&TfCars::tiSlideshowTimer);
+    connect(
+        tiSlideshow, &QTimer::timeout, this,
+        [this, tick] {
+            if (tiSlideshow->isActive())
+                tick();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfCars::FormCreate()
+{
+    ui.edCar->move(ui.edCar->x(), ui.cobQuestions->y());
+    // All or nothing: after a failed load the window opens as with an empty catalogue.
+    try {
+        ReadCars(Cars);
+    } catch (const std::exception& error) {
+        Cars.clear();
+        ReportError(error);
+    }
+    NCars = static_cast<int>(Cars.size());
+    runtime::RandSeed(runtime::GetTickCount());
+    NQuestions = 20;
+    ui.mQuizMakes->trigger();
+}
+
+void NewQuiz(int quiz, const TCars& cars)
+{
+    Ui::TfCars& ui = fCars->ui;
+    SetTimerEnabled(fCars->tiSlideshow, false);
+    ui.laQuestion->show();
+    ui.cobQuestions->show();
+    ui.edEval->show();
+    ui.edCar->hide();
+    ui.imCar->clear();
+    ui.laQuestion->setText(QStringLiteral("Find ") + QString::fromUtf8(QuizTexts[static_cast<std::size_t>(quiz)]));
+    ui.laQuestion->adjustSize();
+    ui.edEval->clear();
+    for (int row = 0; row < 4; ++row)
+        ui.sgEval->item(row, 1)->setText(QString());
+    FillQuestions(quiz, cars);
+    ui.btStart->setEnabled(true);
+    ui.btStart->setText(kStart);
+    ui.btPause->setText(kPause);
+    ui.btPause->hide();
+}
+
+void FillQuestions(int quiz, const TCars& cars)
+{
+    fCars->answers->SetItems(AnswerList(quiz, cars));
+    if (fCars->answers->rowCount() > 0)
+        fCars->ui.cobQuestions->setCurrentIndex(0);
+}
+
+void TfCars::mQuizMakesClick()
+{
+    Quiz = 0;
+    NewQuiz(Quiz, Cars);
+}
+
+void TfCars::mQuizModelsClick()
+{
+    Quiz = 1;
+    NewQuiz(Quiz, Cars);
+}
+
+void TfCars::mQuizManufacturersClick()
+{
+    Quiz = 2;
+    NewQuiz(Quiz, Cars);
+}
+
+void TfCars::mQuizProductionClick()
+{
+    Quiz = 3;
+    NewQuiz(Quiz, Cars);
+}
+
+void TfCars::mQuizExitClick()
+{
+    close();
+}
+
+void TfCars::mHelpHelpClick()
+{
+    MessageBox(QStringLiteral("\"Torvane\" help"),
+               QStringLiteral("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. "
+                              "Push the \"Start\" button to begin. "
+                              "For the car picture displayed, choose the make, model, manufacturer, or decade "
+                              "where the production "
+                              "of the car model began from the combobox, and push the \"Answer\" button. To "
+                              "display the next car picture "
+                              "push the \"Question\" button.\r\n"
+                              "To run the slideshow, select a time interval from the \"Options\" menu, then "
+                              "choose \"Slideshow\" from the \"Quiz\" menu."),
+               MessageKind::Information);
+}
+
+void TfCars::mHelpAboutClick()
+{
+    MessageBox(QStringLiteral("About \"Torvane\""),
+               QStringLiteral("Famous roze reze (plus slideshow).\r\n\r\n"
+                              "Version 1.0, a picture quiz about famous cars, built on Qt %1.")
+                   .arg(QString::fromLatin1(qVersion())),
+               MessageKind::Information);
+}
+
+void TfCars::btStartClick()
+{
+    const QString caption = ui.btStart->text();
+    if (caption == kStart || caption == kQuestion)
+        AskQuestion(caption == kStart);
+    else if (caption == kAnswer)
+        CheckAnswer();
+    else if (caption == kStop)
+        EndSlideshow(QStringLiteral("The slideshow has been terminated by the user."));
+}
+
+void TfCars::AskQuestion(bool first)
+{
+    if (first) {
+        CarsDone.assign(static_cast<std::size_t>(NCars), false);
+        Question = 0;
+        Correct = 0;
+    }
+    ++Question;
+    const auto drawn = DrawCar(CarsDone, [this](int car) {
+        return runtime::FileExists(PicturePath(Cars[static_cast<std::size_t>(car)]));
+    });
+    if (!drawn) { // every car has been drawn: the quiz ends without this question
+        --Question;
+        EndQuiz();
+        return;
+    }
+    Car = *drawn;
+    LoadPicture(ui.imCar, PicturePath(Cars[static_cast<std::size_t>(Car)]));
+    Answer = AnswerField(Cars[static_cast<std::size_t>(Car)], Quiz);
+    ui.btStart->setText(kAnswer);
+}
+
+void TfCars::CheckAnswer()
+{
+    QPalette palette = ui.edEval->palette();
+    if (Bytes(ui.cobQuestions->currentText()) == Answer) {
+        ui.edEval->setText(QStringLiteral("Correct"));
+        palette.setColor(QPalette::Text, QColor(0, 255, 0));
+        ++Correct;
+    } else {
+        ui.edEval->setText(QStringLiteral("False!"));
+        palette.setColor(QPalette::Text, QColor(255, 0, 0));
+    }
+    ui.edEval->setPalette(palette);
+    const auto cell = [this](int row, const std::string& text) {
+        ui.sgEval->item(row, 1)->setText(QString::fromStdString(text));
+    };
+    cell(0, FormatNumber(Question, ""));
+    cell(1, FormatNumber(Correct, ""));
+    cell(2, FormatNumber(Question - Correct, ""));
+    cell(3, FormatNumber(ScorePercent(Correct, Question), "%"));
+    if (Question < NQuestions)
+        ui.btStart->setText(kQuestion);
+    else
+        EndQuiz();
+}
+
+void TfCars::EndQuiz()
+{
+    MessageBox(QStringLiteral("Quiz end"), QStringLiteral("All cars have been done. Quiz terminated."),
+               MessageKind::Information);
+    ui.btStart->setText(kStart);
+    ui.btStart->setEnabled(false);
+}
+
+void TfCars::mQuizSlideshowClick()
+{
+    ui.laQuestion->hide();
+    ui.cobQuestions->hide();
+    ui.edEval->hide();
+    ui.edCar->show();
+    ui.edCar->clear();
+    Car = 0;
+    ui.btStart->setText(kStop);
+    ui.btStart->setEnabled(true);
+    ui.btStart->setFocus();
+    ui.btPause->setText(kPause);
+    ui.btPause->show();
+    SetTimerEnabled(tiSlideshow, true);
+}
+
+void TfCars::tiSlideshowTimer()
+{
+    ++Car;
+    if (Car > NCars) {
+        EndSlideshow(QStringLiteral("All cars have been shown. Slideshow terminated."));
+        return;
+    }
+    const TCar& car = Cars[static_cast<std::size_t>(Car - 1)];
+    ui.edCar->setText(QtText(car.Model));
+    const std::string path = PicturePath(car);
+    if (runtime::FileExists(path))
+        LoadPicture(ui.imCar, path);
+    else
+        MessageBox(QStringLiteral("File error"),
+                   QStringLiteral("Picture file ") + QtText(runtime::ExtractFileName(path)) +
+                       QStringLiteral(" not found!"),
+                   MessageKind::Warning);
+}
+
+void TfCars::EndSlideshow(const QString& text)
+{
+    SetTimerEnabled(tiSlideshow, false);
+    MessageBox(QStringLiteral("Slideshow end"), text, MessageKind::Information);
+    ui.btStart->setEnabled(false);
+    ui.btPause->hide();
+}
+
+void TfCars::btPauseClick()
+{
+    if (ui.btPause->text() == kPause) {
+        SetTimerEnabled(tiSlideshow, false);
+        ui.btPause->setText(kResume);
+    } else {
+        ui.btPause->setText(kPause);
+        SetTimerEnabled(tiSlideshow, true);
+    }
+}
+
+void TfCars::ChooseInterval(QAction* item, int milliseconds)
+{
+    for (QAction* interval : {ui.mSettingsSlideshow1, ui.mSettingsSlideshow2, ui.mSettingsSlideshow3,
+                              ui.mSettingsSlideshow4})
+        interval->setChecked(interval == item);
+    SetTimerInterval(tiSlideshow, milliseconds);
+}
+
+void TfCars::mSettingsSlideshow1Click()
+{
+    ChooseInterval(ui.mSettingsSlideshow1, 1000);
+}
+
+void TfCars::mSettingsSlideshow2Click()
+{
+    ChooseInterval(ui.mSettingsSlideshow2, 1500);
+}
+
+void TfCars::mSettingsSlideshow3Click()
+{
+    ChooseInterval(ui.mSettingsSlideshow3, 2000);
+}
+
+void TfCars::mSettingsSlideshow4Click()
+{
+    ChooseInterval(ui.mSettingsSlideshow4, 3000);
+}

@@ -1,0 +1,292 @@
+#include "catalogue.h"
+
+#include "runtime.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+constexpr std::size_t kLineBytesUsed = 98;
+
+std::string_view Column(std::string_view line, std::size_t first, std::size_t length)
+{
+    if (first >= line.size())
+        return {};
+    return line.substr(first, length);
+}
+
+std::string Trim(std::string_view text)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// "Group (Brand)" gives the brand; an unclosed or reversed pair gives nothing.
+std::string ParenthesisRule(std::string text)
+{
+    const std::size_t open = text.find('(');
+    if (open == std::string::npos)
+        return text;
+    const std::size_t close = text.find(')');
+    if (close == std::string::npos || close < open)
+        return {};
+    return text.substr(open + 1, close - open - 1);
+}
+
+// Fenwick tree over positions 0..n-1: counts, and the k-th free slot.
+class Fenwick {
+public:
+    explicit Fenwick(std::size_t n) : tree_(n + 1, 0) {}
+    void Add(std::size_t position, int delta)
+    {
+        for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] += delta;
+    }
+    // Sum over positions [0, end).
+    long long Prefix(std::size_t end) const
+    {
+        long long sum = 0;
+        for (std::size_t i = end; i > 0; i -= i & (~i + 1))
+            sum += tree_[i];
+        return sum;
+    }
+    // Position of the (k+1)-th set slot (k counted from 0), for a tree of 0/1 values.
+    std::size_t FindKth(long long k) const
+    {
+        const std::size_t n = tree_.size() - 1;
+        std::size_t step = 1;
+        while (step * 2 <= n)
+            step *= 2;
+        std::size_t position = 0;
+        long long wanted = k + 1;
+        for (; step > 0; step /= 2) {
+            if (position + step <= n && tree_[position + step] < wanted) {
+                position += step;
+                wanted -= tree_[position];
+            }
+        }
+        return position;
+    }
+
+private:
+    std::vector<long long> tree_;
+};
+
+// Order in which the exchange sort leaves the k cars of one model. Walking the file,
+// each car of this model joins the back of a queue and each car of a smaller model
+// turns the queue by one; smaller[m] counts the smaller cars after the m-th car of this
+// model and before the next. The queue is kept as a ring: a new car goes in just before
+// the front, a turn moves the front. Ring insertions are placed offline, last first.
+std::vector<std::size_t> TieOrder(const std::vector<long long>& smaller)
+{
+    const std::size_t k = smaller.size();
+    std::vector<std::size_t> insertAt(k);
+    std::size_t front = 0;
+    for (std::size_t m = 1; m <= k; ++m) {
+        insertAt[m - 1] = front;
+        front = (front + 1) % m;
+        front = static_cast<std::size_t>((front + smaller[m - 1] % static_cast<long long>(m)) % m);
+    }
+    std::vector<std::size_t> ring(k);
+    Fenwick free(k);
+    for (std::size_t i = 0; i < k; ++i)
+        free.Add(i, 1);
+    for (std::size_t m = k; m-- > 0;) {
+        const std::size_t slot = free.FindKth(static_cast<long long>(insertAt[m]));
+        ring[slot] = m;
+        free.Add(slot, -1);
+    }
+    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end());
+    return ring;
+}
+
+std::string ErrnoText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+        return "Path not found";
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+        return "Access denied";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    default:
+        return "Disk read error";
+    }
+}
+
+} // namespace
+
+CatalogueError::CatalogueError(const std::string& runtimeText, std::size_t line)
+    : std::runtime_error(line == 0 ? "cars.txt: " + runtimeText
+                                   : "cars.txt, line " + std::to_string(line) + ": " + runtimeText),
+      runtimeText_(runtimeText),
+      line_(line)
+{
+}
+
+std::string DecadeText(int year)
+{
+    if (year <= 1949)
+        return "before 1950";
+    if (year >= 2000)
+        return "2000, and later";
+    const int first = year / 10 * 10;
+    return "between " + std::to_string(first) + " and " + std::to_string(first + 9);
+}
+
+TCar ParseLine(std::string_view line)
+{
+    TCar car;
+    car.PicName = std::string(Column(line, 0, 3));
+    car.Make = Trim(Column(line, 4, 20));
+    car.Model = Trim(Column(line, 24, 30));
+    car.Manufacturer = ParenthesisRule(Trim(Column(line, 54, 40)));
+    car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
+    return car;
+}
+
+void CatalogueParser::EndLine()
+{
+    if (lineStarted_) {
+        try {
+            cars_.push_back(ParseLine(line_));
+        } catch (const std::runtime_error& error) {
+            throw CatalogueError(error.what(), lineNumber_);
+        }
+    }
+    line_.clear();
+    lineStarted_ = false;
+}
+
+void CatalogueParser::Feed(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size() && !ended_;) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            if (!afterCR_) { // the LF of a CR LF ends no second line
+                EndLine();
+                ++lineNumber_;
+            }
+            afterCR_ = false;
+            ++i;
+        } else if (c == '\r') {
+            EndLine();
+            ++lineNumber_;
+            afterCR_ = true;
+            ++i;
+        } else if (c == 26) {
+            ended_ = true;
+        } else {
+            // Take the run of ordinary bytes at once; only its first bytes matter.
+            std::size_t end = i;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != 26)
+                ++end;
+            if (line_.size() < kLineBytesUsed)
+                line_.append(bytes.substr(i, std::min(end - i, kLineBytesUsed - line_.size())));
+            lineStarted_ = true;
+            afterCR_ = false;
+            i = end;
+        }
+    }
+}
+
+TCars CatalogueParser::Finish()
+{
+    EndLine();
+    return std::move(cars_);
+}
+
+void SortCars(TCars& cars)
+{
+    const std::size_t n = cars.size();
+    std::vector<std::size_t> byModel(n);
+    std::iota(byModel.begin(), byModel.end(), std::size_t{0});
+    // std::string compares bytes as unsigned char, a proper prefix first.
+    std::stable_sort(byModel.begin(), byModel.end(),
+                     [&](std::size_t a, std::size_t b) { return cars[a].Model < cars[b].Model; });
+
+    Fenwick placed(n); // file positions of the cars of smaller models
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    std::vector<long long> smaller;
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first + 1;
+        while (last < n && cars[byModel[last]].Model == cars[byModel[first]].Model)
+            ++last;
+        smaller.clear();
+        for (std::size_t m = first; m < last; ++m) {
+            const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
+            smaller.push_back(placed.Prefix(next) - placed.Prefix(byModel[m] + 1));
+        }
+        if (last - first == 1) {
+            order.push_back(byModel[first]);
+        } else {
+            for (std::size_t m : TieOrder(smaller))
+                order.push_back(byModel[first + m]);
+        }
+        for (std::size_t m = first; m < last; ++m)
+            placed.Add(byModel[m], 1);
+        first = last;
+    }
+
+    TCars sorted;
+    sorted.reserve(n);
+    for (std::size_t index : order)
+        sorted.push_back(std::move(cars[index]));
+    cars = std::move(sorted);
+}
+
+TCars ParseCars(std::string_view bytes)
+{
+    CatalogueParser parser;
+    parser.Feed(bytes);
+    TCars cars = parser.Finish();
+    SortCars(cars);
+    return cars;
+}
+
+void ReadCars(TCars& cars)
+{
+    cars.clear();
+    errno = 0;
+    std::FILE* file = std::fopen("cars.txt", "rb");
+    if (!file)
+        throw CatalogueError(ErrnoText(errno), 0);
+    CatalogueParser parser;
+    std::vector<char> buffer(1 << 20);
+    try {
+        while (!parser.Ended()) {
+            const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+            if (got == 0) {
+                if (std::ferror(file))
+                    throw CatalogueError(ErrnoText(errno == 0 ? EIO : errno), 0);
+                break;
+            }
+            parser.Feed(std::string_view(buffer.data(), got));
+        }
+        cars = parser.Finish();
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    std::fclose(file);
+    SortCars(cars);
+}
+
+std::string PicturePath(const TCar& car)
+{
+    return runtime::SetDirSeparators("./pics/" + runtime::DisplayText(car.PicName) + ".jpg");
+}

@@ -1,0 +1,72 @@
+// The car catalogue: reading "cars.txt" (fixed byte columns, one car per line) and
+// keeping it sorted by model. Plain C++, no Qt.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TCar {
+    std::string PicName;
+    std::string Make;
+    std::string Model;
+    std::string Manufacturer;
+    std::string Decade;
+};
+
+using TCars = std::vector<TCar>;
+
+// A failed load: the runtime's text, and where it happened (line 0: the file itself).
+class CatalogueError : public std::runtime_error {
+public:
+    CatalogueError(const std::string& runtimeText, std::size_t line);
+    const std::string& RuntimeText() const { return runtimeText_; }
+    std::size_t Line() const { return line_; }
+
+private:
+    std::string runtimeText_;
+    std::size_t line_;
+};
+
+// Cuts the catalogue into lines as it arrives, in pieces of any size, and turns each
+// non-empty line into a car. Only the first 98 bytes of a line are kept, so a line of
+// any length costs no memory.
+class CatalogueParser {
+public:
+    void Feed(std::string_view bytes);
+    // Ends the last line; the result is in file order, not yet sorted.
+    TCars Finish();
+    bool Ended() const { return ended_; }
+
+private:
+    void EndLine();
+
+    TCars cars_;
+    std::string line_;
+    bool lineStarted_ = false;
+    bool afterCR_ = false;
+    bool ended_ = false; // byte 26 seen
+    std::size_t lineNumber_ = 1;
+};
+
+// The decade text of a production-start year.
+std::string DecadeText(int year);
+
+// The car of one non-empty line; throws runtime::EConvertError for a bad year.
+TCar ParseLine(std::string_view line);
+
+// Sorts by model into exactly the order of the exchange sort (for i < j, swap when
+// Cars[i].Model > Cars[j].Model), including the order among equal models, in O(n log n).
+void SortCars(TCars& cars);
+
+// Catalogue from the bytes of a cars.txt, sorted; throws CatalogueError.
+TCars ParseCars(std::string_view bytes);
+
+// Replaces cars with the sorted catalogue read from "cars.txt" in the working directory;
+// throws CatalogueError (cars is then empty).
+void ReadCars(TCars& cars);
+
+// "./pics/" + PicName + ".jpg" as the platform spells it; the name as it shows on screen.
+std::string PicturePath(const TCar& car);

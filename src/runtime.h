@@ -1,0 +1,50 @@
+// Runtime services the program relies on: the runtime's integer syntax, file tests,
+// path helpers, the tick count, the random generator and how bytes are shown as text.
+// Plain C++, no Qt, so the catalogue and quiz logic can be tested and fuzzed alone.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// The runtime's conversion error ("\"%s\" is an invalid integer").
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The runtime's input/output error ("File not found", "Access denied", ...).
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Optional blanks/tabs, optional sign, optional base prefix ($ x X 0x 0X hex, % binary,
+// & octal), then digits of that base to the end of the text; 32-bit range.
+std::int32_t StrToInt(std::string_view text);
+
+// True for an existing regular file (or a link to one); a folder is not a file.
+bool FileExists(const std::string& path);
+
+// Every "/" turned into the platform's directory separator.
+std::string SetDirSeparators(std::string path);
+
+// What follows the last directory separator (or drive colon, where there are drives).
+std::string ExtractFileName(const std::string& path);
+
+// Milliseconds since system start, as the 32-bit tick count.
+std::uint32_t GetTickCount();
+
+// The runtime's generator: MT19937; a draw below n is the upper 32 bits of output * n.
+void RandSeed(std::uint32_t seed);
+std::uint32_t Random(std::uint32_t n);
+
+// The bytes as they show on screen: valid UTF-8 stays, every byte that is not part
+// of a valid sequence becomes "?". The result is always valid UTF-8.
+std::string DisplayText(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
+
+} // namespace runtime

@@ -1,0 +1,558 @@
+// The main window as a user meets it: start-up, the menus, the quiz lists, Help, About,
+// Exit, a failed load, and whole quizzes played through the real buttons and boxes.
+#include "cars.h"
+#include "runtime.h"
+#include "windowtest.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+std::vector<TestCar> SomeCars(int count, Picture picture = Picture::Jpeg)
+{
+    std::vector<TestCar> cars;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        cars.push_back({std::string(i < 10 ? "p0" : "p") + n, "Make" + std::to_string(i % 4), "Model " + n,
+                        "Maker " + std::to_string(i % 3), std::to_string(1940 + 3 * i), picture});
+    }
+    return cars;
+}
+
+QStringList ListItems(const TfCars& window)
+{
+    QStringList items;
+    for (int i = 0; i < window.ui.cobQuestions->count(); ++i)
+        items << window.ui.cobQuestions->itemText(i);
+    return items;
+}
+
+QStringList GridValues(const TfCars& window)
+{
+    QStringList values;
+    for (int row = 0; row < 4; ++row)
+        values << window.ui.sgEval->item(row, 1)->text();
+    return values;
+}
+
+QColor PictureColour(const TfCars& window)
+{
+    const QPixmap picture = window.ui.imCar->pixmap();
+    if (picture.isNull())
+        return {};
+    return picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp();
+    void quizCommands_data();
+    void quizCommands();
+    void invalidUtf8InTheLists();
+    void emptyCatalogue();
+    void sameQuizTwiceClearsTheScore();
+    void failedLoad_data();
+    void failedLoad();
+    void helpAndAbout();
+    void exitClosesTheWindow();
+
+    void wholeQuiz();
+    void startResetsQuestionDoesNot();
+    void selectionIsKept();
+    void duplicateModelsBothCorrect();
+    void missingPicturesAreSkipped();
+    void noCarLeftEndsTheQuiz();
+    void badPicture_data();
+    void badPicture();
+    void cutShortPictureShows();
+
+private:
+    std::unique_ptr<TfCars> Open();
+    std::unique_ptr<BoxWatcher> boxes;
+};
+
+void TestWindow::init()
+{
+    boxes = std::make_unique<BoxWatcher>();
+}
+
+void TestWindow::cleanup()
+{
+    boxes.reset();
+    QVERIFY2(NoBoxOpen(), "a message box was left open");
+}
+
+std::unique_ptr<TfCars> TestWindow::Open()
+{
+    auto window = std::make_unique<TfCars>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+void TestWindow::startUp()
+{
+    CatalogueFolder folder(std::vector<TestCar>{{"aaa", "Fiat", "500", "Fiat", "1957"},
+                                                {"bbb", "Audi", "Quattro", "Volkswagen (Audi)", "1980"},
+                                                {"ccc", "Fiat", "Panda", "Fiat", "1980"}});
+    auto window = Open();
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), QString("fCars"));
+    QCOMPARE(fCars, window.get());
+    QCOMPARE(window->windowTitle(), QString("Torvane"));
+    QCOMPARE(window->centralWidget()->size(), QSize(611, 451));
+    QCOMPARE(window->font().pixelSize(), 18);
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    const auto geometry = [&](const char* name) { return window->findChild<QWidget*>(name)->geometry(); };
+    QCOMPARE(geometry("imCar"), QRect(10, 10, 400, 300));
+    QCOMPARE(geometry("btStart"), QRect(493, 408, 94, 33));
+    QCOMPARE(geometry("btPause"), QRect(493, 360, 94, 33));
+    QCOMPARE(geometry("stQuiz"), QRect(424, 10, 328, 21));
+    QCOMPARE(geometry("sgEval"), QRect(424, 48, 177, 120));
+    QCOMPARE(geometry("cobQuestions"), QRect(10, 360, 300, 33));
+    QCOMPARE(geometry("edEval"), QRect(328, 360, 82, 33));
+    QCOMPARE(geometry("edCar"), QRect(10, 360, 300, 33));
+    QCOMPARE(window->ui.stQuiz->text(), QString("Famous roze reze."));
+    QVERIFY(window->ui.stQuiz->font().bold());
+    QCOMPARE(window->ui.stQuiz->font().pixelSize(), 17);
+    QVERIFY(QFontInfo(window->ui.sgEval->font()).fixedPitch());
+    QCOMPARE(window->ui.sgEval->columnWidth(0), 109);
+    QCOMPARE(window->ui.sgEval->columnWidth(1), 64);
+    QCOMPARE(window->ui.sgEval->item(0, 0)->text() + window->ui.sgEval->item(1, 0)->text() +
+                 window->ui.sgEval->item(2, 0)->text() + window->ui.sgEval->item(3, 0)->text(),
+             QString("QuestionsCorrectFalseScore"));
+    QCOMPARE(GridValues(*window), QStringList({"", "", "", ""}));
+    QVERIFY(!(window->ui.sgEval->item(0, 1)->flags() & Qt::ItemIsEditable));
+
+    // The car-makes quiz is ready.
+    QCOMPARE(window->Quiz, 0);
+    QCOMPARE(window->NCars, 3);
+    QCOMPARE(window->NQuestions, 20);
+    QCOMPARE(window->ui.laQuestion->text(), QString("Find the car make"));
+    QCOMPARE(ListItems(*window), QStringList({"Audi", "Fiat"}));
+    QCOMPARE(window->ui.cobQuestions->currentIndex(), 0);
+    QVERIFY(!window->ui.cobQuestions->isEditable());
+    QVERIFY(window->ui.imCar->pixmap().isNull());
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+    QVERIFY(window->ui.btStart->isEnabled());
+    QVERIFY(window->ui.btStart->hasFocus());
+    QVERIFY(!window->ui.btPause->isVisible());
+    QVERIFY(!window->ui.edCar->isVisible());
+    QVERIFY(window->ui.cobQuestions->isVisible());
+    QVERIFY(window->ui.edEval->isReadOnly() && window->ui.edCar->isReadOnly());
+    QCOMPARE(window->ui.cobQuestions->focusPolicy() & Qt::TabFocus, 0);
+    QCOMPARE(window->ui.btPause->focusPolicy() & Qt::TabFocus, 0);
+
+    auto* timer = window->findChild<QTimer*>("tiSlideshow");
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(timer->interval(), 1500);
+
+    // Menus: captions in order, the separator first in Options, one check mark.
+    QStringList captions;
+    for (QAction* menu : window->ui.mMenu->actions()) {
+        captions << menu->text() + ":";
+        for (QAction* item : menu->menu()->actions())
+            captions << (item->isSeparator() ? QString("-") : item->text());
+    }
+    QCOMPARE(captions, QStringList({"Quiz:", "Car makes quiz", "Car models quiz", "Manufacturers quiz",
+                                    "Production start quiz", "Slideshow", "Exit", "Options:", "-",
+                                    "Slideshow interval", "Help:", "Help", "About"}));
+    QStringList intervals;
+    for (QAction* item : window->ui.mSettingsSlideshow->actions())
+        intervals << item->text() + (item->isChecked() ? "*" : "");
+    QCOMPARE(intervals, QStringList({"1,0 sec", "1,5 sec*", "2,0 sec", "3,0 sec"}));
+    QVERIFY(!window->ui.mSettingsSlideshow1->actionGroup());
+    for (const char* name : {"mQuizMakes", "mQuizModels", "mQuizManufacturers", "mQuizProduction", "mQuizSlideshow",
+                             "mQuizExit", "MenuItem1", "mSettingsSlideshow1", "mSettingsSlideshow4", "mHelpHelp",
+                             "mHelpAbout"})
+        QVERIFY2(window->findChild<QAction*>(name), name);
+
+    // Resizing moves nothing.
+    window->resize(900, 700);
+    QTest::qWait(20);
+    QCOMPARE(geometry("btStart"), QRect(493, 408, 94, 33));
+}
+
+void TestWindow::quizCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("quiz");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("makes") << "mQuizMakes" << 0 << "Find the car make" << QStringList{"BMW", "Bentley", "Citro\u00ebn", "smart"};
+    QTest::newRow("models") << "mQuizModels" << 1 << "Find the car model"
+                            << QStringList{"2CV", "Arnage", "Golf", "Golf", "Golf GTI", "Isetta", "fortwo"};
+    QTest::newRow("manufacturers") << "mQuizManufacturers" << 2 << "Find the car manufacturer"
+                                   << QStringList{"", "BMW", "Bentley", "Citro\u00ebn", "Volkswagen", "smart"};
+    QTest::newRow("decades") << "mQuizProduction" << 3 << "Find this model's production start decade"
+                             << QStringList{"before 1950", "between 1950 and 1959", "between 1970 and 1979",
+                                             "between 1990 and 1999", "2000, and later"};
+}
+
+void TestWindow::quizCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(int, quiz);
+    QFETCH(QString, label);
+    QFETCH(QStringList, items);
+    CatalogueFolder folder(std::vector<TestCar>{
+        {"c01", "Citro\xc3\xabn", "2CV", "Citro\xc3\xabn", "1948"},
+        {"c02", "Bentley", "Arnage", "Volkswagen Group (Bentley)", "1998"},
+        {"c03", "BMW", "Golf GTI", "Volkswagen", "1976"},
+        {"c04", "BMW", "Golf", "BMW (unclosed", "2003"},
+        {"c05", "BMW", "Isetta", "BMW", "1955"},
+        {"c06", "smart", "fortwo", "smart", "1998"},
+        {"c07", "Bentley", "Golf", "Volkswagen", "1974"}});
+    auto window = Open();
+    QVERIFY(window);
+    window->ui.cobQuestions->setCurrentIndex(1);
+    window->findChild<QAction*>(command)->trigger();
+    QCOMPARE(window->Quiz, quiz);
+    QCOMPARE(window->ui.laQuestion->text(), label);
+    QVERIFY(window->ui.laQuestion->width() >= window->ui.laQuestion->sizeHint().width());
+    QCOMPARE(ListItems(*window), items);
+    QCOMPARE(window->ui.cobQuestions->currentIndex(), 0);
+}
+
+void TestWindow::invalidUtf8InTheLists()
+{
+    // Bytes that are not UTF-8 show as "?"; such text is never taken for a repeat.
+    CatalogueFolder folder(std::vector<TestCar>{{"i01", "Ab\xff", "M1", "X", "1960"},
+                                                {"i02", "Ab\xff", "M2", "X", "1960"},
+                                                {"i03", "Ab?", "M3", "X", "1960"},
+                                                {"i04", "Ab?", "M4", "X", "1960"}});
+    auto window = Open();
+    QVERIFY(window);
+    QCOMPARE(ListItems(*window), QStringList({"Ab?", "Ab?"}));
+}
+
+void TestWindow::emptyCatalogue()
+{
+    CatalogueFolder folder(QByteArray(""));
+    auto window = Open();
+    QVERIFY(window);
+    QCOMPARE(window->NCars, 0);
+    for (QAction* command : {window->ui.mQuizMakes, window->ui.mQuizModels, window->ui.mQuizManufacturers}) {
+        command->trigger();
+        QCOMPARE(window->ui.cobQuestions->count(), 0);
+        QCOMPARE(window->ui.cobQuestions->currentIndex(), -1);
+        QCOMPARE(window->ui.cobQuestions->currentText(), QString());
+    }
+    window->ui.mQuizProduction->trigger();
+    QCOMPARE(ListItems(*window), QStringList({"2000, and later"}));
+    QCOMPARE(window->ui.cobQuestions->currentIndex(), 0);
+}
+
+void TestWindow::sameQuizTwiceClearsTheScore()
+{
+    CatalogueFolder folder(SomeCars(5));
+    auto window = Open();
+    QVERIFY(window);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(window->ui.btStart->text(), QString("Question"));
+    QVERIFY(!window->ui.edEval->text().isEmpty());
+    QVERIFY(!GridValues(*window).first().isEmpty());
+    const QStringList items = ListItems(*window);
+    window->ui.mQuizMakes->trigger();
+    QCOMPARE(ListItems(*window), items);
+    QCOMPARE(window->ui.edEval->text(), QString());
+    QCOMPARE(GridValues(*window), QStringList({"", "", "", ""}));
+    QVERIFY(window->ui.imCar->pixmap().isNull());
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+}
+
+void TestWindow::failedLoad_data()
+{
+    QTest::addColumn<QByteArray>("carsTxt");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("report");
+    const std::string good = CatalogueLine({"aaa", "Fiat", "500", "Fiat", "1957"}) + "\n";
+    QTest::newRow("bad year on line 3") << QByteArray::fromStdString(good + "\n" + CatalogueLine({"bbb", "A", "B", "C", "19x5"}))
+                                        << true << "cars.txt, line 3: \"19x5\" is an invalid integer";
+    QTest::newRow("missing file") << QByteArray() << false << "cars.txt: File not found";
+}
+
+void TestWindow::failedLoad()
+{
+    QFETCH(QByteArray, carsTxt);
+    QFETCH(bool, present);
+    QFETCH(QString, report);
+    auto folder = present ? std::make_unique<CatalogueFolder>(carsTxt) : std::make_unique<CatalogueFolder>();
+    auto window = Open();
+    QVERIFY(window);
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, QString("Error"));
+    QCOMPARE(boxes->seen[0].text, report);
+    QCOMPARE(boxes->seen[0].icon, QMessageBox::Warning);
+    // The window opens as with an empty catalogue, no half-read cars kept.
+    QCOMPARE(window->NCars, 0);
+    QVERIFY(window->Cars.empty());
+    QCOMPARE(window->NQuestions, 20);
+    QCOMPARE(window->ui.laQuestion->text(), QString("Find the car make"));
+    QCOMPARE(window->ui.cobQuestions->count(), 0);
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+    QVERIFY(window->ui.btStart->isEnabled());
+}
+
+void TestWindow::helpAndAbout()
+{
+    CatalogueFolder folder(SomeCars(2));
+    auto window = Open();
+    QVERIFY(window);
+    window->ui.mHelpHelp->trigger();
+    window->ui.mHelpAbout->trigger();
+    QCOMPARE(boxes->seen.size(), 2);
+    QCOMPARE(boxes->seen[0].title, QString("\"Torvane\" help"));
+    QCOMPARE(boxes->seen[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes->seen[0].text,
+             QString("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. Push the "
+                     "\"Start\" button to begin. For the car picture displayed, choose the make, model, "
+                     "manufacturer, or decade where the production of the car model began from the combobox, and "
+                     "push the \"Answer\" button. To display the next car picture push the \"Question\" "
+                     "button.\r\nTo run the slideshow, select a time interval from the \"Options\" menu, then "
+                     "choose \"Slideshow\" from the \"Quiz\" menu."));
+    QCOMPARE(boxes->seen[1].title, QString("About \"Torvane\""));
+    QCOMPARE(boxes->seen[1].icon, QMessageBox::Information);
+    QVERIFY(boxes->seen[1].text.startsWith("Famous roze reze (plus slideshow).\r\n\r\nVersion 1.0, "));
+    QCOMPARE(boxes->seen[1].text.count("\r\n"), 2);
+    // Neither touches the quiz.
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+}
+
+void TestWindow::exitClosesTheWindow()
+{
+    CatalogueFolder folder(SomeCars(2));
+    auto window = Open();
+    QVERIFY(window);
+    window->ui.mQuizExit->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(boxes->seen.isEmpty());
+}
+
+void TestWindow::wholeQuiz()
+{
+    const std::vector<TestCar> cars = SomeCars(25);
+    CatalogueFolder folder(cars);
+    auto window = Open();
+    QVERIFY(window);
+    runtime::RandSeed(2024);
+    // Which car each picture shows, told apart by its colour.
+    std::vector<QColor> colours;
+    for (const TestCar& car : cars)
+        colours.push_back(QImage(QString::fromStdString("pics/" + car.pic + ".jpg")).pixelColor(200, 150));
+    const auto shownCar = [&] {
+        const QColor shown = PictureColour(*window);
+        std::size_t best = 0;
+        int bestDistance = 1 << 30;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const int distance = std::abs(colours[i].red() - shown.red()) + std::abs(colours[i].green() - shown.green()) +
+                                 std::abs(colours[i].blue() - shown.blue());
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        return cars[best];
+    };
+
+    std::set<std::string> asked;
+    int correct = 0;
+    for (int question = 1; question <= 20; ++question) {
+        QCOMPARE(window->ui.btStart->text(), QString(question == 1 ? "Start" : "Question"));
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        QCOMPARE(window->ui.btStart->text(), QString("Answer"));
+        const TestCar car = shownCar();
+        QVERIFY2(asked.insert(car.pic).second, "a car was asked twice");
+        const bool right = question % 3 != 0;
+        const QString make = QString::fromStdString(car.make);
+        const int index = window->ui.cobQuestions->findText(make);
+        QVERIFY(index >= 0);
+        window->ui.cobQuestions->setCurrentIndex(right ? index : (index + 1) % window->ui.cobQuestions->count());
+        correct += right;
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        QCOMPARE(window->ui.edEval->text(), QString(right ? "Correct" : "False!"));
+        QCOMPARE(window->ui.edEval->palette().color(QPalette::Text), right ? QColor(0, 255, 0) : QColor(255, 0, 0));
+        const auto number = [](int n, const char* suffix = "") { return QString(" %1%2").arg(n, 3).arg(suffix); };
+        QCOMPARE(GridValues(*window),
+                 QStringList({number(question), number(correct), number(question - correct),
+                              number(qRound(100.0 * correct / question), "%")}));
+        QCOMPARE(boxes->seen.size(), question == 20 ? 1 : 0);
+    }
+    QCOMPARE(boxes->seen[0].title, QString("Quiz end"));
+    QCOMPARE(boxes->seen[0].text, QString("All cars have been done. Quiz terminated."));
+    QCOMPARE(boxes->seen[0].icon, QMessageBox::Information);
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+    QVERIFY(!window->ui.btStart->isEnabled());
+    QCOMPARE(GridValues(*window).last(), QString("  70%"));
+    window->ui.mQuizModels->trigger();
+    QVERIFY(window->ui.btStart->isEnabled());
+}
+
+void TestWindow::startResetsQuestionDoesNot()
+{
+    CatalogueFolder folder(SomeCars(30));
+    auto window = Open();
+    QVERIFY(window);
+    for (int click = 0; click < 6; ++click) // three questions asked and answered
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(window->ui.sgEval->item(0, 1)->text(), QString("   3"));
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(window->Question, 4);
+    window->ui.mQuizMakes->trigger();
+    QCOMPARE(window->Question, 4); // a quiz command resets nothing until Start
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(window->Question, 1);
+    QCOMPARE(std::count(window->CarsDone.begin(), window->CarsDone.end(), true), 1);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(window->ui.sgEval->item(0, 1)->text(), QString("   1"));
+}
+
+void TestWindow::selectionIsKept()
+{
+    CatalogueFolder folder(SomeCars(10));
+    auto window = Open();
+    QVERIFY(window);
+    window->ui.cobQuestions->setCurrentIndex(2);
+    for (int click = 0; click < 5; ++click) {
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        QCOMPARE(window->ui.cobQuestions->currentIndex(), 2);
+    }
+}
+
+void TestWindow::duplicateModelsBothCorrect()
+{
+    CatalogueFolder folder(std::vector<TestCar>{{"g01", "VW", "Golf", "VW", "1974"}, {"g02", "VW", "Golf", "VW", "1983"}});
+    auto window = Open();
+    QVERIFY(window);
+    window->ui.mQuizModels->trigger();
+    QCOMPARE(ListItems(*window), QStringList({"Golf", "Golf"}));
+    for (int index : {0, 1}) {
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        window->ui.cobQuestions->setCurrentIndex(index);
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        QCOMPARE(window->ui.edEval->text(), QString("Correct"));
+    }
+}
+
+void TestWindow::missingPicturesAreSkipped()
+{
+    std::vector<TestCar> cars = SomeCars(14);
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        if (i % 3 != 0)
+            cars[i].picture = i % 3 == 1 ? Picture::Missing : Picture::Folder;
+    CatalogueFolder folder(cars); // five cars with pictures
+    auto window = Open();
+    QVERIFY(window);
+    for (int question = 1; question <= 5; ++question) {
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        QCOMPARE(window->ui.btStart->text(), QString("Answer"));
+        QVERIFY(!window->ui.imCar->pixmap().isNull());
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    }
+    QVERIFY(boxes->seen.isEmpty());
+    // The sixth question finds no car left: the quiz ends without counting it.
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, QString("Quiz end"));
+    QCOMPARE(window->Question, 5);
+    QCOMPARE(window->ui.sgEval->item(0, 1)->text(), QString("   5"));
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+    QVERIFY(!window->ui.btStart->isEnabled());
+}
+
+void TestWindow::noCarLeftEndsTheQuiz()
+{
+    CatalogueFolder folder(QByteArray(""));
+    auto window = Open();
+    QVERIFY(window);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, QString("Quiz end"));
+    QCOMPARE(window->Question, 0);
+    QCOMPARE(GridValues(*window), QStringList({"", "", "", ""}));
+    QCOMPARE(window->ui.btStart->text(), QString("Start"));
+    QVERIFY(!window->ui.btStart->isEnabled());
+}
+
+void TestWindow::badPicture_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("empty file") << int(Picture::Empty);
+    QTest::newRow("text file") << int(Picture::Text);
+    QTest::newRow("PNG named .jpg") << int(Picture::Png);
+    QTest::newRow("truncated past use") << int(Picture::Truncated);
+    QTest::newRow("declares 65000 x 65000") << int(Picture::Huge);
+}
+
+void TestWindow::badPicture()
+{
+    QFETCH(int, kind);
+    // Car 0 (model "A") has a good picture, car 1 (model "B") the bad one.
+    CatalogueFolder folder(std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"},
+                                                {"bad", "Bad", "B", "Bad", "1970", Picture(kind)}});
+    auto window = Open();
+    QVERIFY(window);
+    std::uint32_t seed = 0;
+    do { // a seed whose first draw is the good car
+        runtime::RandSeed(++seed);
+    } while (runtime::Random(2) != 0);
+    runtime::RandSeed(seed);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    const QImage before = window->ui.imCar->pixmap().toImage();
+    QVERIFY(!before.isNull());
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton); // draws the bad one
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, QString("Error"));
+    QCOMPARE(boxes->seen[0].icon, QMessageBox::Warning);
+    QVERIFY2(boxes->seen[0].text.contains("pics/bad.jpg"), qPrintable(boxes->seen[0].text));
+    // Counted and flagged; picture, expected answer and caption as before.
+    QCOMPARE(window->Question, 2);
+    QVERIFY(window->CarsDone[1]);
+    QCOMPARE(window->ui.imCar->pixmap().toImage(), before);
+    QCOMPARE(window->Answer, std::string("Good"));
+    QCOMPARE(window->ui.btStart->text(), QString("Question"));
+    // The next question finds no car left.
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QCOMPARE(boxes->seen.size(), 2);
+    QCOMPARE(boxes->seen[1].title, QString("Quiz end"));
+}
+
+void TestWindow::cutShortPictureShows()
+{
+    CatalogueFolder folder(std::vector<TestCar>{{"cut", "Cut", "A", "Cut", "1960", Picture::CutShort}});
+    auto window = Open();
+    QVERIFY(window);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QVERIFY(boxes->seen.isEmpty());
+    QCOMPARE(window->ui.imCar->pixmap().size(), QSize(400, 300));
+    QCOMPARE(window->ui.btStart->text(), QString("Answer"));
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication application(argc, argv);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window.moc"

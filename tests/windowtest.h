@@ -1,0 +1,70 @@
+// What the window tests share: a working folder with a catalogue and its pictures,
+// and a watcher that sees and answers the modal boxes as a user would.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class Picture { Jpeg, Missing, Folder, Empty, Text, Png, Truncated, CutShort, Huge };
+
+struct TestCar {
+    std::string pic, make, model, manufacturer, year;
+    Picture picture = Picture::Jpeg;
+};
+
+// One catalogue line in its byte columns.
+std::string CatalogueLine(const TestCar& car);
+
+// Writes a picture file of the kind (nothing for Missing, a folder for Folder).
+void WritePicture(const QString& path, Picture kind, const QColor& colour = Qt::darkBlue);
+
+// A fresh working folder holding cars.txt and pics/; the test runs inside it.
+class CatalogueFolder {
+public:
+    explicit CatalogueFolder(const std::vector<TestCar>& cars);
+    explicit CatalogueFolder(const QByteArray& carsTxt); // cars.txt as given, no pictures
+    CatalogueFolder(); // no cars.txt at all
+    ~CatalogueFolder();
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+// Watches for modal message boxes; by default answers each with OK once it is seen.
+class BoxWatcher : public QObject {
+    Q_OBJECT
+public:
+    struct Box {
+        QString title, text;
+        QMessageBox::Icon icon;
+    };
+    explicit BoxWatcher(bool answer = true);
+    ~BoxWatcher() override;
+
+    QList<Box> seen;                          // every box that appeared, in order
+    QList<QPointer<QMessageBox>> openBoxes() const; // oldest first
+    // Called at each look while boxes are open (instead of answering them at once).
+    std::function<void(BoxWatcher&)> onLook;
+    static void Answer(QMessageBox* box);
+
+private:
+    void Look();
+    QTimer timer_;
+    bool answer_;
+    QList<QPointer<QMessageBox>> known_;
+};
+
+// True when no message box is left open anywhere.
+bool NoBoxOpen();
