@@ -53,6 +53,9 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
         ui.sgEval->setItem(row, 1, value);
     }
 
+    // A plain list popup opens at once even with a million answers; set after the
+    // fonts, since a style sheet fixes the font the widget has when it is applied.
+    ui.cobQuestions->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     answers = new AnswerListModel(this);
     ui.cobQuestions->setModel(answers);
 
