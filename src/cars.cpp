@@ -4,6 +4,7 @@
 #include "runtime.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QTableWidgetItem>
 
 TfCars* fCars = nullptr;
@@ -63,6 +64,9 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
     tiSlideshow->setObjectName(QStringLiteral("tiSlideshow"));
     tiSlideshow->setInterval(1500);
 
+    // The answer list takes no focus, so its keys work from the action button.
+    ui.btStart->installEventFilter(this);
+
     resize(611, 451 + ui.mMenu->sizeHint().height());
     move(121, 107);
     ConnectHandlers();
@@ -108,6 +112,22 @@ void TfCars::ConnectHandlers()
         Qt::QueuedConnection);
 }
 
+bool TfCars::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui.btStart || event->type() != QEvent::KeyPress || !ui.cobQuestions->isVisible())
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool listKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                         key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                         key->key() == Qt::Key_F4;
+    const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Space &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!listKey && !typed)
+        return QMainWindow::eventFilter(watched, event);
+    QCoreApplication::sendEvent(ui.cobQuestions, event); // the list's own keys and type-ahead
+    return true;
+}
+
 void TfCars::FormCreate()
 {
     ui.edCar->move(ui.edCar->x(), ui.cobQuestions->y());
@@ -133,6 +153,7 @@ void NewQuiz(int quiz, const TCars& cars)
     ui.edEval->show();
     ui.edCar->hide();
     ui.imCar->clear();
+    ui.imCar->setAccessibleDescription(QString());
     ui.laQuestion->setText(QStringLiteral("Find ") + QString::fromUtf8(QuizTexts[static_cast<std::size_t>(quiz)]));
     ui.laQuestion->adjustSize();
     ui.edEval->clear();
@@ -235,6 +256,7 @@ void TfCars::AskQuestion(bool first)
     Car = *drawn;
     LoadPicture(ui.imCar, PicturePath(Cars[static_cast<std::size_t>(Car)]));
     Answer = AnswerField(Cars[static_cast<std::size_t>(Car)], Quiz);
+    ui.imCar->setAccessibleDescription(QStringLiteral("Question %1 of %2").arg(Question).arg(NQuestions));
     ui.btStart->setText(kAnswer);
 }
 
@@ -250,6 +272,7 @@ void TfCars::CheckAnswer()
         palette.setColor(QPalette::Text, QColor(255, 0, 0));
     }
     ui.edEval->setPalette(palette);
+    AnnounceValue(ui.edEval, ui.edEval->text());
     const auto cell = [this](int row, const std::string& text) {
         ui.sgEval->item(row, 1)->setText(QString::fromStdString(text));
     };
@@ -296,6 +319,8 @@ void TfCars::tiSlideshowTimer()
     }
     const TCar& car = Cars[static_cast<std::size_t>(Car - 1)];
     ui.edCar->setText(QtText(car.Model));
+    AnnounceValue(ui.edCar, ui.edCar->text());
+    ui.imCar->setAccessibleDescription(QStringLiteral("Slide %1 of %2").arg(Car).arg(NCars));
     const std::string path = PicturePath(car);
     if (runtime::FileExists(path))
         LoadPicture(ui.imCar, path);

@@ -61,6 +61,7 @@ private:
     void EndSlideshow(const QString& text);
     void ChooseInterval(QAction* item, int milliseconds);
     void ConnectHandlers();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The one window, reachable before its form is built.

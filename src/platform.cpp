@@ -2,6 +2,7 @@
 
 #include "runtime.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
@@ -61,6 +62,12 @@ void LoadPicture(QLabel* picture, const std::string& path)
     if (!reader.read(&image))
         fail(reader.errorString());
     picture->setPixmap(QPixmap::fromImage(std::move(image)));
+}
+
+void AnnounceValue(QObject* control, const QString& value)
+{
+    QAccessibleValueChangeEvent event(control, value);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SetTimerEnabled(QTimer* timer, bool enabled)

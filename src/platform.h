@@ -46,6 +46,10 @@ std::string Bytes(const QString& text);
 // an error naming the file and the reason; the control is unchanged then.
 void LoadPicture(QLabel* picture, const std::string& path);
 
+// Tells assistive technology that the control now shows this value, so that a screen
+// reader reads it out.
+void AnnounceValue(QObject* control, const QString& value);
+
 // Enabling a running timer leaves it running; disabling an idle one does nothing.
 void SetTimerEnabled(QTimer* timer, bool enabled);
 // A new interval restarts a running timer; the interval in force changes nothing.
