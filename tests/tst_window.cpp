@@ -240,6 +240,14 @@ void TestWindow::invalidUtf8InTheLists()
     auto window = Open();
     QVERIFY(window);
     QCOMPARE(ListItems(*window), QStringList({"Ab?", "Ab?"}));
+    // An answer with such bytes is never matched by what the list gives back.
+    runtime::RandSeed(3);
+    for (int question = 0; question < 4; ++question) {
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+        const bool valid = window->Answer == "Ab?";
+        QCOMPARE(window->ui.edEval->text(), QString(valid ? "Correct" : "False!"));
+    }
 }
 
 void TestWindow::emptyCatalogue()
@@ -270,9 +278,11 @@ void TestWindow::sameQuizTwiceClearsTheScore()
     QVERIFY(!window->ui.edEval->text().isEmpty());
     QVERIFY(!GridValues(*window).first().isEmpty());
     const QStringList items = ListItems(*window);
+    const QColor colour = window->ui.edEval->palette().color(QPalette::Text);
     window->ui.mQuizMakes->trigger();
     QCOMPARE(ListItems(*window), items);
     QCOMPARE(window->ui.edEval->text(), QString());
+    QCOMPARE(window->ui.edEval->palette().color(QPalette::Text), colour); // kept until the next answer
     QCOMPARE(GridValues(*window), QStringList({"", "", "", ""}));
     QVERIFY(window->ui.imCar->pixmap().isNull());
     QCOMPARE(window->ui.btStart->text(), QString("Start"));
