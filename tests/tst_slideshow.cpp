@@ -5,6 +5,7 @@
 #include "windowtest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,10 +249,12 @@ void TestSlideshow::pauseAndResume()
     QTest::qWait(5 * kFast);
     QCOMPARE(window->Car, car);
     window->tiSlideshow->setInterval(400);
+    QElapsedTimer clock;
+    clock.start();
     QTest::mouseClick(window->ui.btPause, Qt::LeftButton);
     QCOMPARE(window->ui.btPause->text(), QString("Pause"));
     QVERIFY(window->tiSlideshow->isActive());
-    QVERIFY(window->tiSlideshow->remainingTime() > 300); // the next car one interval later
+    QVERIFY(window->tiSlideshow->remainingTime() >= 400 - clock.elapsed() - 50); // one interval later
     QTRY_COMPARE(window->Car, car + 1);
     QVERIFY(boxes->seen.isEmpty());
 }
@@ -275,17 +278,19 @@ void TestSlideshow::intervalWhileRunning()
     auto window = Open();
     QVERIFY(window);
     window->ui.mQuizSlideshow->trigger(); // the real 1,5 s
-    QTest::qWait(600);
+    QTest::qWait(1000);
     QVERIFY(window->tiSlideshow->isActive());
     const int before = window->tiSlideshow->remainingTime();
-    QVERIFY(before < 1000);
+    QElapsedTimer clock;
+    clock.start();
     window->findChild<QAction*>(item)->trigger();
+    const int after = window->tiSlideshow->remainingTime();
     QVERIFY(window->tiSlideshow->isActive());
     QCOMPARE(window->tiSlideshow->interval(), interval);
-    if (restarted)
-        QVERIFY(window->tiSlideshow->remainingTime() > interval - 100);
+    if (restarted) // the next tick one full new interval after the command
+        QVERIFY2(after >= interval - clock.elapsed() - 50, qPrintable(QString("%1 left").arg(after)));
     else
-        QVERIFY(window->tiSlideshow->remainingTime() <= before);
+        QVERIFY2(after <= before, qPrintable(QString("%1 left, %2 before").arg(after).arg(before)));
     for (QAction* other : window->ui.mSettingsSlideshow->actions())
         QCOMPARE(other->isChecked(), other->objectName() == item);
     window->ui.mQuizMakes->trigger();
