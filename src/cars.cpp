@@ -63,6 +63,7 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
     tiSlideshow = new QTimer(this);
     tiSlideshow->setObjectName(QStringLiteral("tiSlideshow"));
     tiSlideshow->setInterval(1500);
+    tiSlideshow->setTimerType(Qt::PreciseTimer); // a coarse timer may tick up to 5% early
 
     // The answer list takes no focus, so its keys work from the action button.
     ui.btStart->installEventFilter(this);
