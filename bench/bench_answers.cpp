@@ -1,0 +1,40 @@
+// The answer list of each of the four quiz kinds on a 100,000-car catalogue.
+#include "catalogue.h"
+#include "catalogue_gen.h"
+#include "quiz.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const TCars& Cars(ModelMix mix)
+{
+    static const TCars distinct = ParseCars(CatalogueText(100000, ModelMix::Distinct));
+    static const TCars repeated = ParseCars(CatalogueText(100000, ModelMix::Repeated));
+    return mix == ModelMix::Distinct ? distinct : repeated;
+}
+
+void BM_AnswerList(benchmark::State& state)
+{
+    const int quiz = static_cast<int>(state.range(0));
+    const ModelMix mix = state.range(1) == 0 ? ModelMix::Distinct : ModelMix::Repeated;
+    const TCars& cars = Cars(mix);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto list = AnswerList(quiz, cars);
+        items = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetLabel(std::string(QuizTexts[static_cast<std::size_t>(quiz)]) + ", " + ModelMixName(mix) + ", " +
+                   std::to_string(items) + " answers");
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(cars.size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_AnswerList)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"quiz", "repeated"})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

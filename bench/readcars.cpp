@@ -1,0 +1,23 @@
+// torvane_readcars: loads and sorts ./cars.txt with the window's own ReadCars, then
+// prints the count and the first and last model so the work cannot be skipped.
+// It ends without freeing the catalogue, as sort(1) does not free its lines either.
+#include "catalogue.h"
+
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+int main()
+{
+    try {
+        TCars cars;
+        ReadCars(cars);
+        std::printf("%zu cars, %s .. %s\n", cars.size(), cars.empty() ? "" : cars.front().Model.c_str(),
+                    cars.empty() ? "" : cars.back().Model.c_str());
+        std::fflush(stdout);
+        _exit(0);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "torvane_readcars: %s\n", error.what());
+        return 1;
+    }
+}
