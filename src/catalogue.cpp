@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -18,26 +20,56 @@ std::string_view Column(std::string_view line, std::size_t first, std::size_t le
     return line.substr(first, length);
 }
 
-std::string Trim(std::string_view text)
+std::string_view Trim(std::string_view text)
 {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
-    return std::string(text);
+    return text;
 }
 
 // "Group (Brand)" gives the brand; an unclosed or reversed pair gives nothing.
-std::string ParenthesisRule(std::string text)
+std::string_view ParenthesisRule(std::string_view text)
 {
     const std::size_t open = text.find('(');
-    if (open == std::string::npos)
+    if (open == std::string_view::npos)
         return text;
     const std::size_t close = text.find(')');
-    if (close == std::string::npos || close < open)
+    if (close == std::string_view::npos || close < open)
         return {};
     return text.substr(open + 1, close - open - 1);
+}
+
+// A model as a fixed key whose integer order is the byte order of the text, for a
+// sort that compares without following pointers. Models longer than the key are
+// sorted by the text itself.
+constexpr std::size_t kKeyBytes = 32;
+struct ModelKey {
+    std::uint64_t words[kKeyBytes / 8];
+    std::uint32_t length;
+    std::uint32_t index; // file position: equal models keep their file order
+
+    bool operator<(const ModelKey& other) const
+    {
+        for (std::size_t i = 0; i < std::size(words); ++i)
+            if (words[i] != other.words[i])
+                return words[i] < other.words[i];
+        if (length != other.length)
+            return length < other.length; // a proper prefix first
+        return index < other.index;
+    }
+};
+
+ModelKey KeyOf(const std::string& model, std::size_t index)
+{
+    ModelKey key{};
+    for (std::size_t i = 0; i < model.size(); ++i) // big-endian: the first byte weighs most
+        key.words[i / 8] |= std::uint64_t(static_cast<unsigned char>(model[i])) << (8 * (7 - i % 8));
+    key.length = static_cast<std::uint32_t>(model.size());
+    key.index = static_cast<std::uint32_t>(index);
+    return key;
 }
 
 // Fenwick tree over positions 0..n-1: counts, and the k-th free slot.
@@ -127,6 +159,77 @@ std::string ErrnoText(int error)
     }
 }
 
+// The cars in the exchange sort's order, moved out of the container they were read into.
+template <class Cars>
+TCars SortedByModel(Cars& cars)
+{
+    const std::size_t n = cars.size();
+    // File positions in model order, equal models in file order.
+    std::vector<std::size_t> byModel(n);
+    const bool shortModels = std::all_of(cars.begin(), cars.end(), [](const TCar& car) { return car.Model.size() <= kKeyBytes; });
+    if (shortModels) {
+        std::vector<ModelKey> keys(n);
+        for (std::size_t i = 0; i < n; ++i)
+            keys[i] = KeyOf(cars[i].Model, i);
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t i = 0; i < n; ++i)
+            byModel[i] = keys[i].index;
+    } else {
+        std::iota(byModel.begin(), byModel.end(), std::size_t{0});
+        // std::string compares bytes as unsigned char, a proper prefix first.
+        std::stable_sort(byModel.begin(), byModel.end(),
+                         [&](std::size_t a, std::size_t b) { return cars[a].Model < cars[b].Model; });
+    }
+
+    // Only cars that share their model need the exchange sort's order among them.
+    const auto sameModel = [&](std::size_t a, std::size_t b) { return cars[byModel[a]].Model == cars[byModel[b]].Model; };
+    bool repeats = false;
+    for (std::size_t i = 1; i < n && !repeats; ++i)
+        repeats = sameModel(i - 1, i);
+    std::vector<std::size_t> order;
+    if (!repeats) {
+        order = std::move(byModel);
+    } else {
+        Fenwick placed(n); // file positions of the cars of smaller models
+        order.reserve(n);
+        std::vector<long long> smaller;
+        for (std::size_t first = 0; first < n;) {
+            std::size_t last = first + 1;
+            while (last < n && sameModel(first, last))
+                ++last;
+            if (last - first == 1) {
+                order.push_back(byModel[first]);
+            } else {
+                smaller.clear();
+                for (std::size_t m = first; m < last; ++m) {
+                    const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
+                    smaller.push_back(placed.Prefix(next) - placed.Prefix(byModel[m] + 1));
+                }
+                for (std::size_t m : TieOrder(smaller))
+                    order.push_back(byModel[first + m]);
+            }
+            for (std::size_t m = first; m < last; ++m)
+                placed.Add(byModel[m], 1);
+            first = last;
+        }
+    }
+
+    TCars sorted;
+    sorted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+#if defined(__GNUC__)
+        // The cars are gathered in random order: fetch ahead of the moves.
+        if (i + 16 < n) {
+            const char* ahead = reinterpret_cast<const char*>(&cars[order[i + 16]]);
+            for (std::size_t line = 0; line < sizeof(TCar); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+#endif
+        sorted.push_back(std::move(cars[order[i]]));
+    }
+    return sorted;
+}
+
 } // namespace
 
 CatalogueError::CatalogueError(const std::string& runtimeText, std::size_t line)
@@ -137,24 +240,35 @@ CatalogueError::CatalogueError(const std::string& runtimeText, std::size_t line)
 {
 }
 
-std::string DecadeText(int year)
+const std::string& DecadeText(int year)
 {
+    static const std::string decades[] = {"before 1950",
+                                          "between 1950 and 1959",
+                                          "between 1960 and 1969",
+                                          "between 1970 and 1979",
+                                          "between 1980 and 1989",
+                                          "between 1990 and 1999",
+                                          "2000, and later"};
     if (year <= 1949)
-        return "before 1950";
+        return decades[0];
     if (year >= 2000)
-        return "2000, and later";
-    const int first = year / 10 * 10;
-    return "between " + std::to_string(first) + " and " + std::to_string(first + 9);
+        return decades[6];
+    return decades[(year - 1950) / 10 + 1];
+}
+
+void ParseLine(std::string_view line, TCar& car)
+{
+    car.PicName.assign(Column(line, 0, 3));
+    car.Make.assign(Trim(Column(line, 4, 20)));
+    car.Model.assign(Trim(Column(line, 24, 30)));
+    car.Manufacturer.assign(ParenthesisRule(Trim(Column(line, 54, 40))));
+    car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
 }
 
 TCar ParseLine(std::string_view line)
 {
     TCar car;
-    car.PicName = std::string(Column(line, 0, 3));
-    car.Make = Trim(Column(line, 4, 20));
-    car.Model = Trim(Column(line, 24, 30));
-    car.Manufacturer = ParenthesisRule(Trim(Column(line, 54, 40)));
-    car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
+    ParseLine(line, car);
     return car;
 }
 
@@ -162,7 +276,7 @@ void CatalogueParser::EndLine()
 {
     if (lineStarted_) {
         try {
-            cars_.push_back(ParseLine(line_));
+            ParseLine(line_, cars_.emplace_back());
         } catch (const std::runtime_error& error) {
             throw CatalogueError(error.what(), lineNumber_);
         }
@@ -206,56 +320,29 @@ void CatalogueParser::Feed(std::string_view bytes)
 TCars CatalogueParser::Finish()
 {
     EndLine();
-    return std::move(cars_);
+    TCars cars(std::make_move_iterator(cars_.begin()), std::make_move_iterator(cars_.end()));
+    cars_.clear();
+    return cars;
+}
+
+TCars CatalogueParser::FinishSorted()
+{
+    EndLine();
+    TCars cars = SortedByModel(cars_);
+    cars_.clear();
+    return cars;
 }
 
 void SortCars(TCars& cars)
 {
-    const std::size_t n = cars.size();
-    std::vector<std::size_t> byModel(n);
-    std::iota(byModel.begin(), byModel.end(), std::size_t{0});
-    // std::string compares bytes as unsigned char, a proper prefix first.
-    std::stable_sort(byModel.begin(), byModel.end(),
-                     [&](std::size_t a, std::size_t b) { return cars[a].Model < cars[b].Model; });
-
-    Fenwick placed(n); // file positions of the cars of smaller models
-    std::vector<std::size_t> order;
-    order.reserve(n);
-    std::vector<long long> smaller;
-    for (std::size_t first = 0; first < n;) {
-        std::size_t last = first + 1;
-        while (last < n && cars[byModel[last]].Model == cars[byModel[first]].Model)
-            ++last;
-        smaller.clear();
-        for (std::size_t m = first; m < last; ++m) {
-            const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
-            smaller.push_back(placed.Prefix(next) - placed.Prefix(byModel[m] + 1));
-        }
-        if (last - first == 1) {
-            order.push_back(byModel[first]);
-        } else {
-            for (std::size_t m : TieOrder(smaller))
-                order.push_back(byModel[first + m]);
-        }
-        for (std::size_t m = first; m < last; ++m)
-            placed.Add(byModel[m], 1);
-        first = last;
-    }
-
-    TCars sorted;
-    sorted.reserve(n);
-    for (std::size_t index : order)
-        sorted.push_back(std::move(cars[index]));
-    cars = std::move(sorted);
+    cars = SortedByModel(cars);
 }
 
 TCars ParseCars(std::string_view bytes)
 {
     CatalogueParser parser;
     parser.Feed(bytes);
-    TCars cars = parser.Finish();
-    SortCars(cars);
-    return cars;
+    return parser.FinishSorted();
 }
 
 void ReadCars(TCars& cars)
@@ -277,13 +364,12 @@ void ReadCars(TCars& cars)
             }
             parser.Feed(std::string_view(buffer.data(), got));
         }
-        cars = parser.Finish();
+        cars = parser.FinishSorted();
     } catch (...) {
         std::fclose(file);
         throw;
     }
     std::fclose(file);
-    SortCars(cars);
 }
 
 std::string PicturePath(const TCar& car)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,14 +37,15 @@ private:
 class CatalogueParser {
 public:
     void Feed(std::string_view bytes);
-    // Ends the last line; the result is in file order, not yet sorted.
+    // Ends the last line; the cars in file order, or sorted as SortCars sorts.
     TCars Finish();
+    TCars FinishSorted();
     bool Ended() const { return ended_; }
 
 private:
     void EndLine();
 
-    TCars cars_;
+    std::deque<TCar> cars_; // grows without moving what it holds
     std::string line_;
     bool lineStarted_ = false;
     bool afterCR_ = false;
@@ -52,10 +54,12 @@ private:
 };
 
 // The decade text of a production-start year.
-std::string DecadeText(int year);
+const std::string& DecadeText(int year);
 
-// The car of one non-empty line; throws runtime::EConvertError for a bad year.
+// The car of one non-empty line; throws runtime::EConvertError for a bad year. The
+// second form fills a car in place, so a million lines cost no extra copies.
 TCar ParseLine(std::string_view line);
+void ParseLine(std::string_view line, TCar& car);
 
 // Sorts by model into exactly the order of the exchange sort (for i < j, swap when
 // Cars[i].Model > Cars[j].Model), including the order among equal models, in O(n log n).
