@@ -42,6 +42,8 @@ std::string_view ParenthesisRule(std::string_view text)
     return text.substr(open + 1, close - open - 1);
 }
 
+} // namespace
+
 // A model as a fixed key whose integer order is the byte order of the text, for a
 // sort that compares without following pointers. Models longer than the key are
 // sorted by the text itself.
@@ -62,7 +64,7 @@ struct ModelKey {
     }
 };
 
-ModelKey KeyOf(const std::string& model, std::size_t index)
+static ModelKey KeyOf(std::string_view model, std::size_t index)
 {
     ModelKey key{};
     for (std::size_t i = 0; i < model.size(); ++i) // big-endian: the first byte weighs most
@@ -71,6 +73,8 @@ ModelKey KeyOf(const std::string& model, std::size_t index)
     key.index = static_cast<std::uint32_t>(index);
     return key;
 }
+
+namespace {
 
 // Fenwick tree over positions 0..n-1: counts, and the k-th free slot.
 class Fenwick {
@@ -159,75 +163,55 @@ std::string ErrnoText(int error)
     }
 }
 
-// The cars in the exchange sort's order, moved out of the container they were read into.
-template <class Cars>
-TCars SortedByModel(Cars& cars)
+// The exchange sort's order of the cars, given their positions sorted by model (equal
+// models in file order) and a test for equal models at two such places.
+template <class SameModel>
+std::vector<std::size_t> ExchangeOrder(std::vector<std::size_t> byModel, SameModel sameModel)
 {
-    const std::size_t n = cars.size();
-    // File positions in model order, equal models in file order.
-    std::vector<std::size_t> byModel(n);
-    const bool shortModels = std::all_of(cars.begin(), cars.end(), [](const TCar& car) { return car.Model.size() <= kKeyBytes; });
-    if (shortModels) {
-        std::vector<ModelKey> keys(n);
-        for (std::size_t i = 0; i < n; ++i)
-            keys[i] = KeyOf(cars[i].Model, i);
-        std::sort(keys.begin(), keys.end());
-        for (std::size_t i = 0; i < n; ++i)
-            byModel[i] = keys[i].index;
-    } else {
-        std::iota(byModel.begin(), byModel.end(), std::size_t{0});
-        // std::string compares bytes as unsigned char, a proper prefix first.
-        std::stable_sort(byModel.begin(), byModel.end(),
-                         [&](std::size_t a, std::size_t b) { return cars[a].Model < cars[b].Model; });
-    }
-
+    const std::size_t n = byModel.size();
     // Only cars that share their model need the exchange sort's order among them.
-    const auto sameModel = [&](std::size_t a, std::size_t b) { return cars[byModel[a]].Model == cars[byModel[b]].Model; };
     bool repeats = false;
     for (std::size_t i = 1; i < n && !repeats; ++i)
         repeats = sameModel(i - 1, i);
+    if (!repeats)
+        return byModel;
     std::vector<std::size_t> order;
-    if (!repeats) {
-        order = std::move(byModel);
-    } else {
-        Fenwick placed(n); // file positions of the cars of smaller models
-        order.reserve(n);
-        std::vector<long long> smaller;
-        for (std::size_t first = 0; first < n;) {
-            std::size_t last = first + 1;
-            while (last < n && sameModel(first, last))
-                ++last;
-            if (last - first == 1) {
-                order.push_back(byModel[first]);
-            } else {
-                smaller.clear();
-                for (std::size_t m = first; m < last; ++m) {
-                    const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
-                    smaller.push_back(placed.Prefix(next) - placed.Prefix(byModel[m] + 1));
-                }
-                for (std::size_t m : TieOrder(smaller))
-                    order.push_back(byModel[first + m]);
+    Fenwick placed(n); // file positions of the cars of smaller models
+    order.reserve(n);
+    std::vector<long long> smaller;
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first + 1;
+        while (last < n && sameModel(first, last))
+            ++last;
+        if (last - first == 1) {
+            order.push_back(byModel[first]);
+        } else {
+            smaller.clear();
+            for (std::size_t m = first; m < last; ++m) {
+                const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
+                smaller.push_back(placed.Prefix(next) - placed.Prefix(byModel[m] + 1));
             }
-            for (std::size_t m = first; m < last; ++m)
-                placed.Add(byModel[m], 1);
-            first = last;
+            for (std::size_t m : TieOrder(smaller))
+                order.push_back(byModel[first + m]);
         }
+        for (std::size_t m = first; m < last; ++m)
+            placed.Add(byModel[m], 1);
+        first = last;
     }
+    return order;
+}
 
-    TCars sorted;
-    sorted.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-#if defined(__GNUC__)
-        // The cars are gathered in random order: fetch ahead of the moves.
-        if (i + 16 < n) {
-            const char* ahead = reinterpret_cast<const char*>(&cars[order[i + 16]]);
-            for (std::size_t line = 0; line < sizeof(TCar); line += 64)
-                __builtin_prefetch(ahead + line);
-        }
-#endif
-        sorted.push_back(std::move(cars[order[i]]));
-    }
-    return sorted;
+// The same from model keys; sorts the keys.
+std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& keys)
+{
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::size_t> byModel(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        byModel[i] = keys[i].index;
+    return ExchangeOrder(std::move(byModel), [&](std::size_t a, std::size_t b) {
+        return keys[a].length == keys[b].length &&
+               std::equal(std::begin(keys[a].words), std::end(keys[a].words), std::begin(keys[b].words));
+    });
 }
 
 } // namespace
@@ -256,12 +240,18 @@ const std::string& DecadeText(int year)
     return decades[(year - 1950) / 10 + 1];
 }
 
-void ParseLine(std::string_view line, TCar& car)
+// The text fields of a line; the year is checked when the line is read.
+void ParseFields(std::string_view line, TCar& car)
 {
     car.PicName.assign(Column(line, 0, 3));
     car.Make.assign(Trim(Column(line, 4, 20)));
     car.Model.assign(Trim(Column(line, 24, 30)));
     car.Manufacturer.assign(ParenthesisRule(Trim(Column(line, 54, 40))));
+}
+
+void ParseLine(std::string_view line, TCar& car)
+{
+    ParseFields(line, car);
     car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
 }
 
@@ -275,11 +265,17 @@ TCar ParseLine(std::string_view line)
 void CatalogueParser::EndLine()
 {
     if (lineStarted_) {
+        int year = 0;
         try {
-            ParseLine(line_, cars_.emplace_back());
+            year = runtime::StrToInt(Column(line_, 94, 4));
         } catch (const std::runtime_error& error) {
             throw CatalogueError(error.what(), lineNumber_);
         }
+        keys_.push_back(KeyOf(Trim(Column(line_, 24, 30)), keys_.size()));
+        years_.push_back(year);
+        line_.resize(kLineBytesUsed, '\0');
+        records_.append(line_);
+        lengths_.push_back(static_cast<unsigned char>(std::min(line_.size(), kLineBytesUsed)));
     }
     line_.clear();
     lineStarted_ = false;
@@ -317,25 +313,59 @@ void CatalogueParser::Feed(std::string_view bytes)
     }
 }
 
+CatalogueParser::CatalogueParser() = default;
+CatalogueParser::~CatalogueParser() = default;
+CatalogueParser& CatalogueParser::operator=(CatalogueParser&&) noexcept = default;
+
+TCars CatalogueParser::Take(const std::vector<std::size_t>& order)
+{
+    TCars cars(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t car = order[i];
+        ParseFields(std::string_view(records_).substr(car * kLineBytesUsed, lengths_[car]), cars[i]);
+        cars[i].Decade = DecadeText(years_[car]);
+    }
+    *this = CatalogueParser();
+    return cars;
+}
+
 TCars CatalogueParser::Finish()
 {
     EndLine();
-    TCars cars(std::make_move_iterator(cars_.begin()), std::make_move_iterator(cars_.end()));
-    cars_.clear();
-    return cars;
+    std::vector<std::size_t> order(keys_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return Take(order);
 }
 
 TCars CatalogueParser::FinishSorted()
 {
     EndLine();
-    TCars cars = SortedByModel(cars_);
-    cars_.clear();
-    return cars;
+    return Take(ExchangeOrder(keys_));
 }
 
 void SortCars(TCars& cars)
 {
-    cars = SortedByModel(cars);
+    const std::size_t n = cars.size();
+    std::vector<std::size_t> order;
+    if (std::all_of(cars.begin(), cars.end(), [](const TCar& car) { return car.Model.size() <= kKeyBytes; })) {
+        std::vector<ModelKey> keys(n);
+        for (std::size_t i = 0; i < n; ++i)
+            keys[i] = KeyOf(cars[i].Model, i);
+        order = ExchangeOrder(keys);
+    } else { // models longer than a key: compare the text itself
+        std::vector<std::size_t> byModel(n);
+        std::iota(byModel.begin(), byModel.end(), std::size_t{0});
+        std::stable_sort(byModel.begin(), byModel.end(),
+                         [&](std::size_t a, std::size_t b) { return cars[a].Model < cars[b].Model; });
+        order = ExchangeOrder(byModel, [&](std::size_t a, std::size_t b) {
+            return cars[byModel[a]].Model == cars[byModel[b]].Model;
+        });
+    }
+    TCars sorted;
+    sorted.reserve(n);
+    for (std::size_t index : order)
+        sorted.push_back(std::move(cars[index]));
+    cars = std::move(sorted);
 }
 
 TCars ParseCars(std::string_view bytes)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,11 +30,16 @@ private:
     std::size_t line_;
 };
 
-// Cuts the catalogue into lines as it arrives, in pieces of any size, and turns each
-// non-empty line into a car. Only the first 98 bytes of a line are kept, so a line of
-// any length costs no memory.
+struct ModelKey;
+
+// Cuts the catalogue into lines as it arrives, in pieces of any size, and checks each
+// non-empty line's year at once. A line keeps only its first 98 bytes, so a line of any
+// length costs no memory, and the cars are built once, in their final order.
 class CatalogueParser {
 public:
+    CatalogueParser();
+    ~CatalogueParser();
+    CatalogueParser& operator=(CatalogueParser&&) noexcept;
     void Feed(std::string_view bytes);
     // Ends the last line; the cars in file order, or sorted as SortCars sorts.
     TCars Finish();
@@ -44,8 +48,12 @@ public:
 
 private:
     void EndLine();
+    TCars Take(const std::vector<std::size_t>& order);
 
-    std::deque<TCar> cars_; // grows without moving what it holds
+    std::string records_; // 98 bytes a car, zero-padded
+    std::vector<unsigned char> lengths_;
+    std::vector<int> years_;
+    std::vector<ModelKey> keys_;
     std::string line_;
     bool lineStarted_ = false;
     bool afterCR_ = false;
