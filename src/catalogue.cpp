@@ -217,8 +217,14 @@ std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& keys)
 } // namespace
 
 CatalogueError::CatalogueError(const std::string& runtimeText, std::size_t line)
-    : std::runtime_error(line == 0 ? "cars.txt: " + runtimeText
-                                   : "cars.txt, line " + std::to_string(line) + ": " + runtimeText),
+    : CatalogueError(line == 0 ? "cars.txt: " + runtimeText : "cars.txt, line " + std::to_string(line) + ": " + runtimeText,
+                     runtimeText, line)
+{
+}
+
+CatalogueError::CatalogueError(const std::string& message, const std::string& runtimeText, std::size_t line)
+    : std::runtime_error(message),
+      message_(message),
       runtimeText_(runtimeText),
       line_(line)
 {
@@ -268,8 +274,8 @@ void CatalogueParser::EndLine()
         int year = 0;
         try {
             year = runtime::StrToInt(Column(line_, 94, 4));
-        } catch (const std::runtime_error& error) {
-            throw CatalogueError(error.what(), lineNumber_);
+        } catch (const runtime::EConvertError& error) {
+            throw CatalogueError(error.Text(), lineNumber_);
         }
         keys_.push_back(KeyOf(Trim(Column(line_, 24, 30)), keys_.size()));
         years_.push_back(year);

@@ -24,8 +24,12 @@ public:
     CatalogueError(const std::string& runtimeText, std::size_t line);
     const std::string& RuntimeText() const { return runtimeText_; }
     std::size_t Line() const { return line_; }
+    // what() in full: a year column may hold NUL bytes, where what() stops.
+    const std::string& Message() const { return message_; }
 
 private:
+    CatalogueError(const std::string& message, const std::string& runtimeText, std::size_t line);
+    std::string message_;
     std::string runtimeText_;
     std::size_t line_;
 };

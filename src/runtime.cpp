@@ -123,6 +123,8 @@ std::int32_t StrToInt(std::string_view text)
 
 bool FileExists(const std::string& path)
 {
+    if (path.find('\0') != std::string::npos) // the system would see only the bytes before it
+        return false;
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }

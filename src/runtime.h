@@ -13,7 +13,12 @@ namespace runtime {
 // The runtime's conversion error ("\"%s\" is an invalid integer").
 class EConvertError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EConvertError(const std::string& text) : std::runtime_error(text), text_(text) {}
+    // The whole text: the column's bytes may hold a NUL, where what() would stop.
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 // The runtime's input/output error ("File not found", "Access denied", ...).

@@ -131,6 +131,9 @@ void TestCatalogue::failure_data()
                                         << QString("cars.txt, line 2: \"19x5\" is an invalid integer");
     QTest::newRow("column of blanks") << QByteArray::fromStdString(Line("a", "b", "c", "d", "    "))
                                       << QString("cars.txt, line 1: \"    \" is an invalid integer");
+    QTest::newRow("NUL bytes in the year, kept in the text")
+        << QByteArray::fromStdString(Line("a", "b", "c", "d", std::string("19\0\0", 4)))
+        << QString::fromUtf8(QByteArray("cars.txt, line 1: \"19\0\0\" is an invalid integer", 46));
     QTest::newRow("line ends inside the make") << QByteArray("abc Mak")
                                                << QString("cars.txt, line 1: \"\" is an invalid integer");
     QTest::newRow("CR LF counts one line") << QByteArray::fromStdString(line + "\r\n\r\n" + Line("a", "b", "c", "d", "1x"))
@@ -145,7 +148,7 @@ void TestCatalogue::failure()
         ParseCars(file.toStdString());
         QFAIL("no error");
     } catch (const CatalogueError& error) {
-        QCOMPARE(QString::fromStdString(error.what()), message);
+        QCOMPARE(QString::fromStdString(error.Message()), message);
     }
 }
 
@@ -198,8 +201,7 @@ void TestCatalogue::strToInt()
         runtime::StrToInt(bytes);
         QFAIL("accepted");
     } catch (const runtime::EConvertError& error) {
-        // The text is a C string: a NUL among the column's bytes ends it.
-        QCOMPARE(std::string(error.what()), std::string(("\"" + bytes + "\" is an invalid integer").c_str()));
+        QCOMPARE(error.Text(), "\"" + bytes + "\" is an invalid integer");
     }
 }
 
