@@ -6,9 +6,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImageWriter>
 #include <QMenuBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -77,6 +80,8 @@ private slots:
     void badPicture_data();
     void badPicture();
     void cutShortPictureShows();
+    void picturesOfOtherKinds_data();
+    void picturesOfOtherKinds();
 
 private:
     std::unique_ptr<TfCars> Open();
@@ -554,6 +559,48 @@ void TestWindow::cutShortPictureShows()
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QVERIFY(boxes->seen.isEmpty());
     QCOMPARE(window->ui.imCar->pixmap().size(), QSize(400, 300));
+    QCOMPARE(window->ui.btStart->text(), QString("Answer"));
+}
+
+void TestWindow::picturesOfOtherKinds_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<bool>("grey");
+    QTest::newRow("progressive") << true << false;
+    QTest::newRow("grayscale") << false << true;
+    QTest::newRow("progressive grayscale") << true << true;
+}
+
+void TestWindow::picturesOfOtherKinds()
+{
+    QFETCH(bool, progressive);
+    QFETCH(bool, grey);
+    CatalogueFolder folder(std::vector<TestCar>{{"oth", "Other", "A", "Other", "1960"}});
+    // Two halves of different colours, so that swapped channels show; a size that is no
+    // multiple of the JPEG blocks.
+    QImage drawn(301, 203, QImage::Format_RGB32);
+    drawn.fill(QColor(200, 40, 60));
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = drawn.width() / 2; x < drawn.width(); ++x)
+            drawn.setPixelColor(x, y, QColor(30, 90, 220));
+    if (grey)
+        drawn = drawn.convertToFormat(QImage::Format_Grayscale8);
+    QImageWriter writer(QStringLiteral("pics/oth.jpg"), "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    QVERIFY2(writer.write(drawn), qPrintable(writer.errorString()));
+    auto window = Open();
+    QVERIFY(window);
+    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
+    QVERIFY(boxes->seen.isEmpty());
+    const QImage shown = window->ui.imCar->pixmap().toImage();
+    QCOMPARE(shown.size(), drawn.size());
+    for (const QPoint at : {QPoint(75, 101), QPoint(225, 101)}) {
+        const QColor got = shown.pixelColor(at), want = drawn.pixelColor(at);
+        const int off = std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                                  std::abs(got.blue() - want.blue())});
+        QVERIFY2(off <= 8, qPrintable(QStringLiteral("at %1,%2: %3 for %4").arg(at.x()).arg(at.y()).arg(got.name(), want.name())));
+    }
     QCOMPARE(window->ui.btStart->text(), QString("Answer"));
 }
 
