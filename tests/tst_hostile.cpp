@@ -134,7 +134,6 @@ private slots:
     void millionCars();
 
 private:
-    std::unique_ptr<TfCars> Open();
     void StaysResponsive(TfCars& window);
     std::unique_ptr<BoxWatcher> boxes;
 };
@@ -150,15 +149,6 @@ void TestHostile::cleanup()
     QVERIFY2(NoBoxOpen(), "a message box was left open");
 }
 
-std::unique_ptr<TfCars> TestHostile::Open()
-{
-    auto window = std::make_unique<TfCars>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
-}
-
 void TestHostile::pictureInTheQuiz_data()
 {
     AddHostileRows(false);
@@ -171,15 +161,11 @@ void TestHostile::pictureInTheQuiz()
     QFETCH(int, kind);
     QFETCH(QString, outcome);
     auto folder = TwoCars(pic, file, kind);
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(window->NCars, 2);
     QCOMPARE(window->Cars[1].PicName, pic.toStdString());
-    std::uint32_t seed = 0;
-    do { // a seed whose first draw is the good car
-        runtime::RandSeed(++seed);
-    } while (runtime::Random(2) != 0);
-    runtime::RandSeed(seed);
+    SeedFirstDraw(0, 2); // the good car first
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QCOMPARE(window->ui.btStart->text(), QString("Question"));
@@ -229,7 +215,7 @@ void TestHostile::pictureInTheSlideshow()
     QFETCH(int, kind);
     QFETCH(QString, outcome);
     auto folder = TwoCars(pic, file, kind);
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     if (Picture(kind) == Picture::CutShort)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
@@ -367,7 +353,7 @@ void TestHostile::oddCatalogue()
             file << good << "\n" << CatalogueLine({"nul", "A", "B", "C", std::string("19\0\0", 4)}) << "\n";
         }
     });
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(window->NCars, cars);
     if (report.isEmpty()) {
@@ -403,7 +389,7 @@ void TestHostile::millionCars()
         }
         file << chunk;
     });
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QVERIFY(boxes->seen.isEmpty());
     QCOMPARE(window->NCars, kCars);

@@ -52,7 +52,6 @@ private slots:
     void announcements();
 
 private:
-    std::unique_ptr<TfCars> Open();
     std::unique_ptr<BoxWatcher> boxes;
     std::unique_ptr<CatalogueFolder> folder;
 };
@@ -77,19 +76,9 @@ void TestKeyboard::cleanup()
     QVERIFY2(NoBoxOpen(), "a message box was left open");
 }
 
-std::unique_ptr<TfCars> TestKeyboard::Open()
-{
-    auto window = std::make_unique<TfCars>();
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        return nullptr;
-    return window;
-}
-
 void TestKeyboard::wholeQuizFromTheKeyboard()
 {
-    auto window = Open();
+    auto window = OpenWindow(true);
     QVERIFY(window);
     QVERIFY(window->ui.btStart->hasFocus());
     for (int question = 1; question <= 20; ++question) {
@@ -124,7 +113,7 @@ void TestKeyboard::listKeysFromTheActionButton()
 {
     QFETCH(QString, keys);
     QFETCH(QString, selected);
-    auto window = Open();
+    auto window = OpenWindow(true);
     QVERIFY(window);
     QTest::keyClick(window->windowHandle(), Qt::Key_Space); // a question waits: Answer has the focus
     QVERIFY(window->ui.btStart->hasFocus());
@@ -157,7 +146,7 @@ void TestKeyboard::shortcuts()
 {
     QFETCH(QKeySequence, keys);
     QFETCH(QString, label);
-    auto window = Open();
+    auto window = OpenWindow(true);
     QVERIFY(window);
     window->ui.mQuizProduction->trigger();
     window->ui.mQuizMakes->trigger();
@@ -179,7 +168,7 @@ void TestKeyboard::shortcuts()
 
 void TestKeyboard::accessibleNames()
 {
-    auto window = Open();
+    auto window = OpenWindow(true);
     QVERIFY(window);
     const auto name = [](QWidget* control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
@@ -203,7 +192,7 @@ void TestKeyboard::accessibleNames()
 
 void TestKeyboard::announcements()
 {
-    auto window = Open();
+    auto window = OpenWindow(true);
     QVERIFY(window);
     const auto value = [](QWidget* control) {
         return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value);

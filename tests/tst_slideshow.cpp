@@ -50,7 +50,6 @@ private slots:
     void abandonsAQuiz();
 
 private:
-    std::unique_ptr<TfCars> Open();
     void StartFast(TfCars& window);
     std::unique_ptr<BoxWatcher> boxes;
     std::unique_ptr<CatalogueFolder> folder;
@@ -68,15 +67,6 @@ void TestSlideshow::cleanup()
     QVERIFY2(NoBoxOpen(), "a message box was left open");
 }
 
-std::unique_ptr<TfCars> TestSlideshow::Open()
-{
-    auto window = std::make_unique<TfCars>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
-}
-
 void TestSlideshow::StartFast(TfCars& window)
 {
     window.tiSlideshow->setInterval(kFast);
@@ -86,7 +76,7 @@ void TestSlideshow::StartFast(TfCars& window)
 void TestSlideshow::showsEveryCarThenEnds()
 {
     folder = std::make_unique<CatalogueFolder>(Cars(6));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QSignalSpy ticks(window->tiSlideshow, &QTimer::timeout);
     QStringList shown;
@@ -128,7 +118,7 @@ void TestSlideshow::showsEveryCarThenEnds()
 void TestSlideshow::emptyCatalogueEndsAtFirstTick()
 {
     folder = std::make_unique<CatalogueFolder>(QByteArray());
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QSignalSpy ticks(window->tiSlideshow, &QTimer::timeout);
     StartFast(*window);
@@ -143,7 +133,7 @@ void TestSlideshow::missingPicturesStackBoxesAndGoOn()
     cars[2].picture = Picture::Missing;
     cars[3].picture = Picture::Folder; // a folder is not a picture file
     folder = std::make_unique<CatalogueFolder>(cars);
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     // Leave every box open until the end box is there, then answer them top first.
     QStringList modelUnderBox;
@@ -178,7 +168,7 @@ void TestSlideshow::undecodablePictureIsReportedAndShowGoesOn()
     cars[1].picture = Picture::Text;
     cars[2].picture = Picture::Empty;
     folder = std::make_unique<CatalogueFolder>(cars);
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     bool timerRanBehindReport = false;
     boxes->onLook = [&](BoxWatcher& watcher) {
@@ -212,7 +202,7 @@ void TestSlideshow::stop()
 {
     QFETCH(bool, paused);
     folder = std::make_unique<CatalogueFolder>(Cars(50));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     StartFast(*window);
     QTRY_VERIFY(window->Car >= 2);
@@ -238,7 +228,7 @@ void TestSlideshow::stop()
 void TestSlideshow::pauseAndResume()
 {
     folder = std::make_unique<CatalogueFolder>(Cars(50));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     StartFast(*window);
     QTRY_VERIFY(window->Car >= 2);
@@ -275,7 +265,7 @@ void TestSlideshow::intervalWhileRunning()
     QFETCH(int, interval);
     QFETCH(bool, restarted);
     folder = std::make_unique<CatalogueFolder>(Cars(3));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mQuizSlideshow->trigger(); // the real 1,5 s
     QTest::qWait(1000);
@@ -299,7 +289,7 @@ void TestSlideshow::intervalWhileRunning()
 void TestSlideshow::intervalWhilePausedOrOff()
 {
     folder = std::make_unique<CatalogueFolder>(Cars(3));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mSettingsSlideshow3->trigger(); // off
     QVERIFY(!window->tiSlideshow->isActive());
@@ -320,7 +310,7 @@ void TestSlideshow::intervalWhilePausedOrOff()
 void TestSlideshow::slideshowAgainWhileRunning()
 {
     folder = std::make_unique<CatalogueFolder>(Cars(30));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->tiSlideshow->setInterval(300);
     window->ui.mQuizSlideshow->trigger();
@@ -347,7 +337,7 @@ void TestSlideshow::quizCommandReturnsToQuiz()
 {
     QFETCH(QString, state);
     folder = std::make_unique<CatalogueFolder>(Cars(3));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     StartFast(*window);
     QTRY_VERIFY(window->Car >= 1);
@@ -373,7 +363,7 @@ void TestSlideshow::quizCommandReturnsToQuiz()
 void TestSlideshow::abandonsAQuiz()
 {
     folder = std::make_unique<CatalogueFolder>(Cars(3));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);

@@ -84,7 +84,6 @@ private slots:
     void picturesOfOtherKinds();
 
 private:
-    std::unique_ptr<TfCars> Open();
     std::unique_ptr<BoxWatcher> boxes;
 };
 
@@ -99,21 +98,12 @@ void TestWindow::cleanup()
     QVERIFY2(NoBoxOpen(), "a message box was left open");
 }
 
-std::unique_ptr<TfCars> TestWindow::Open()
-{
-    auto window = std::make_unique<TfCars>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
-}
-
 void TestWindow::startUp()
 {
     CatalogueFolder folder(std::vector<TestCar>{{"aaa", "Fiat", "500", "Fiat", "1957"},
                                                 {"bbb", "Audi", "Quattro", "Volkswagen (Audi)", "1980"},
                                                 {"ccc", "Fiat", "Panda", "Fiat", "1980"}});
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(window->objectName(), QString("fCars"));
     QCOMPARE(fCars, window.get());
@@ -224,7 +214,7 @@ void TestWindow::quizCommands()
         {"c05", "BMW", "Isetta", "BMW", "1955"},
         {"c06", "smart", "fortwo", "smart", "1998"},
         {"c07", "Bentley", "Golf", "Volkswagen", "1974"}});
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.cobQuestions->setCurrentIndex(1);
     window->findChild<QAction*>(command)->trigger();
@@ -242,7 +232,7 @@ void TestWindow::invalidUtf8InTheLists()
                                                 {"i02", "Ab\xff", "M2", "X", "1960"},
                                                 {"i03", "Ab?", "M3", "X", "1960"},
                                                 {"i04", "Ab?", "M4", "X", "1960"}});
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(ListItems(*window), QStringList({"Ab?", "Ab?"}));
     // An answer with such bytes is never matched by what the list gives back.
@@ -258,7 +248,7 @@ void TestWindow::invalidUtf8InTheLists()
 void TestWindow::emptyCatalogue()
 {
     CatalogueFolder folder(QByteArray(""));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(window->NCars, 0);
     for (QAction* command : {window->ui.mQuizMakes, window->ui.mQuizModels, window->ui.mQuizManufacturers}) {
@@ -275,7 +265,7 @@ void TestWindow::emptyCatalogue()
 void TestWindow::sameQuizTwiceClearsTheScore()
 {
     CatalogueFolder folder(SomeCars(5));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
@@ -310,7 +300,7 @@ void TestWindow::failedLoad()
     QFETCH(bool, present);
     QFETCH(QString, report);
     auto folder = present ? std::make_unique<CatalogueFolder>(carsTxt) : std::make_unique<CatalogueFolder>();
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, QString("Error"));
@@ -329,7 +319,7 @@ void TestWindow::failedLoad()
 void TestWindow::helpAndAbout()
 {
     CatalogueFolder folder(SomeCars(2));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mHelpHelp->trigger();
     window->ui.mHelpAbout->trigger();
@@ -354,7 +344,7 @@ void TestWindow::helpAndAbout()
 void TestWindow::exitClosesTheWindow()
 {
     CatalogueFolder folder(SomeCars(2));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mQuizExit->trigger();
     QVERIFY(!window->isVisible());
@@ -365,7 +355,7 @@ void TestWindow::wholeQuiz()
 {
     const std::vector<TestCar> cars = SomeCars(25);
     CatalogueFolder folder(cars);
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     runtime::RandSeed(2024);
     // Which car each picture shows, told apart by its colour.
@@ -423,7 +413,7 @@ void TestWindow::wholeQuiz()
 void TestWindow::startResetsQuestionDoesNot()
 {
     CatalogueFolder folder(SomeCars(30));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     for (int click = 0; click < 6; ++click) // three questions asked and answered
         QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
@@ -442,7 +432,7 @@ void TestWindow::startResetsQuestionDoesNot()
 void TestWindow::selectionIsKept()
 {
     CatalogueFolder folder(SomeCars(10));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.cobQuestions->setCurrentIndex(2);
     for (int click = 0; click < 5; ++click) {
@@ -454,7 +444,7 @@ void TestWindow::selectionIsKept()
 void TestWindow::duplicateModelsBothCorrect()
 {
     CatalogueFolder folder(std::vector<TestCar>{{"g01", "VW", "Golf", "VW", "1974"}, {"g02", "VW", "Golf", "VW", "1983"}});
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mQuizModels->trigger();
     QCOMPARE(ListItems(*window), QStringList({"Golf", "Golf"}));
@@ -473,7 +463,7 @@ void TestWindow::missingPicturesAreSkipped()
         if (i % 3 != 0)
             cars[i].picture = i % 3 == 1 ? Picture::Missing : Picture::Folder;
     CatalogueFolder folder(cars); // five cars with pictures
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     for (int question = 1; question <= 5; ++question) {
         QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
@@ -495,7 +485,7 @@ void TestWindow::missingPicturesAreSkipped()
 void TestWindow::noCarLeftEndsTheQuiz()
 {
     CatalogueFolder folder(QByteArray(""));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QCOMPARE(boxes->seen.size(), 1);
@@ -522,13 +512,9 @@ void TestWindow::badPicture()
     // Car 0 (model "A") has a good picture, car 1 (model "B") the bad one.
     CatalogueFolder folder(std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"},
                                                 {"bad", "Bad", "B", "Bad", "1970", Picture(kind)}});
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
-    std::uint32_t seed = 0;
-    do { // a seed whose first draw is the good car
-        runtime::RandSeed(++seed);
-    } while (runtime::Random(2) != 0);
-    runtime::RandSeed(seed);
+    SeedFirstDraw(0, 2); // the good car first
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     const QImage before = window->ui.imCar->pixmap().toImage();
@@ -553,7 +539,7 @@ void TestWindow::badPicture()
 void TestWindow::cutShortPictureShows()
 {
     CatalogueFolder folder(std::vector<TestCar>{{"cut", "Cut", "A", "Cut", "1960", Picture::CutShort}});
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
@@ -589,7 +575,7 @@ void TestWindow::picturesOfOtherKinds()
     writer.setQuality(90);
     writer.setProgressiveScanWrite(progressive);
     QVERIFY2(writer.write(drawn), qPrintable(writer.errorString()));
-    auto window = Open();
+    auto window = OpenWindow();
     QVERIFY(window);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QVERIFY(boxes->seen.isEmpty());

@@ -1,11 +1,15 @@
 #include "windowtest.h"
 
+#include "cars.h"
+#include "runtime.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -159,4 +163,27 @@ bool NoBoxOpen()
         if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
             return false;
     return true;
+}
+
+std::unique_ptr<TfCars> OpenWindow(bool active)
+{
+    auto window = std::make_unique<TfCars>();
+    window->show();
+    if (active) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+    } else if (!QTest::qWaitForWindowExposed(window.get())) {
+        return nullptr;
+    }
+    return window;
+}
+
+void SeedFirstDraw(std::uint32_t car, std::uint32_t cars)
+{
+    std::uint32_t seed = 0;
+    do {
+        runtime::RandSeed(++seed);
+    } while (runtime::Random(cars) != car);
+    runtime::RandSeed(seed);
 }

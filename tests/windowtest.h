@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,3 +70,12 @@ private:
 
 // True when no message box is left open anywhere.
 bool NoBoxOpen();
+
+class TfCars;
+
+// The window built on the working folder's catalogue, shown (and active, for keys);
+// nothing when it does not come up.
+std::unique_ptr<TfCars> OpenWindow(bool active = false);
+
+// Seeds the generator so that the first draw from `cars` cars is `car`.
+void SeedFirstDraw(std::uint32_t car, std::uint32_t cars);
