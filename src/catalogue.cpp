@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <iterator>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -326,11 +328,46 @@ CatalogueParser& CatalogueParser::operator=(CatalogueParser&&) noexcept = defaul
 TCars CatalogueParser::Take(const std::vector<std::size_t>& order)
 {
     TCars cars(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::size_t car = order[i];
-        ParseFields(std::string_view(records_).substr(car * kLineBytesUsed, lengths_[car]), cars[i]);
-        cars[i].Decade = DecadeText(years_[car]);
+    const auto build = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+#if defined(__GNUC__)
+            // The records are read in sorted order, that is all over the file: fetch ahead.
+            if (i + 16 < last) {
+                const char* ahead = records_.data() + order[i + 16] * kLineBytesUsed;
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(&years_[order[i + 16]]);
+            }
+#endif
+            const std::size_t car = order[i];
+            ParseFields(std::string_view(records_).substr(car * kLineBytesUsed, lengths_[car]), cars[i]);
+            cars[i].Decade = DecadeText(years_[car]);
+        }
+    };
+    // A large catalogue is built in two halves at once; each car is written by one side only.
+    const std::size_t half = order.size() >= 65536 ? order.size() / 2 : order.size();
+    std::exception_ptr failure;
+    std::thread second;
+    if (half < order.size()) {
+        second = std::thread([&] {
+            try {
+                build(half, order.size());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
     }
+    try {
+        build(0, half);
+    } catch (...) {
+        if (second.joinable())
+            second.join();
+        throw;
+    }
+    if (second.joinable())
+        second.join();
+    if (failure)
+        std::rethrow_exception(failure);
     *this = CatalogueParser();
     return cars;
 }

@@ -62,6 +62,7 @@ private slots:
     void sortMatchesExchangeSort();
     void sortOrderIsByteOrder();
     void piecesOfAnySize();
+    void largeCatalogueSortsTheSame();
     void readCarsFromWorkingDirectory();
     void readCarsFailures();
     void picturePath();
@@ -314,6 +315,22 @@ void TestCatalogue::piecesOfAnySize()
         SortCars(cars);
         QCOMPARE(QByteArray::fromStdString(Describe(cars)), QByteArray::fromStdString(whole));
     }
+}
+
+void TestCatalogue::largeCatalogueSortsTheSame()
+{
+    // Large enough that the cars are built by two threads.
+    std::string file;
+    std::mt19937 random(5);
+    for (int i = 0; i < 70000; ++i)
+        file += Line(std::to_string(i % 1000), "Make" + std::to_string(random() % 50),
+                     "Model" + std::to_string(random() % 3000), "Maker (Brand" + std::to_string(i % 7) + ")",
+                     std::to_string(1900 + random() % 130)) + "\n";
+    CatalogueParser parser;
+    parser.Feed(file);
+    TCars inFileOrder = parser.Finish();
+    SortCars(inFileOrder);
+    QCOMPARE(QByteArray::fromStdString(Describe(ParseCars(file))), QByteArray::fromStdString(Describe(inFileOrder)));
 }
 
 void TestCatalogue::readCarsFromWorkingDirectory()
