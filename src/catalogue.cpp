@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <exception>
+#include <filesystem>
 #include <numeric>
 #include <thread>
 
 namespace {
 
 constexpr std::size_t kLineBytesUsed = 98;
+// A line that has a year has every text column whole: its record keeps just those.
+constexpr std::size_t kTextBytes = 94;
 
 std::string_view Column(std::string_view line, std::size_t first, std::size_t length)
 {
@@ -88,22 +92,22 @@ public:
             tree_[i] += delta;
     }
     // Sum over positions [0, end).
-    long long Prefix(std::size_t end) const
+    std::int64_t Prefix(std::size_t end) const
     {
-        long long sum = 0;
+        std::int64_t sum = 0;
         for (std::size_t i = end; i > 0; i -= i & (~i + 1))
             sum += tree_[i];
         return sum;
     }
     // Position of the (k+1)-th set slot (k counted from 0), for a tree of 0/1 values.
-    std::size_t FindKth(long long k) const
+    std::size_t FindKth(std::int64_t k) const
     {
         const std::size_t n = tree_.size() - 1;
         std::size_t step = 1;
         while (step * 2 <= n)
             step *= 2;
         std::size_t position = 0;
-        long long wanted = k + 1;
+        std::int64_t wanted = k + 1;
         for (; step > 0; step /= 2) {
             if (position + step <= n && tree_[position + step] < wanted) {
                 position += step;
@@ -114,7 +118,7 @@ public:
     }
 
 private:
-    std::vector<long long> tree_;
+    std::vector<std::int32_t> tree_; // counts of cars, below 2^31
 };
 
 // Order in which the exchange sort leaves the k cars of one model. Walking the file,
@@ -281,12 +285,37 @@ void CatalogueParser::EndLine()
         }
         keys_.push_back(KeyOf(Trim(Column(line_, 24, 30)), keys_.size()));
         years_.push_back(year);
-        line_.resize(kLineBytesUsed, '\0');
-        records_.append(line_);
-        lengths_.push_back(static_cast<unsigned char>(std::min(line_.size(), kLineBytesUsed)));
+        records_.append(line_, 0, kTextBytes);
     }
     line_.clear();
     lineStarted_ = false;
+}
+
+void CatalogueParser::Reserve(std::size_t fileBytes)
+{
+    const std::size_t most = fileBytes / (kLineBytesUsed - 3); // a car's line has its year
+    try {
+        records_.reserve(most * kTextBytes);
+        keys_.reserve(most);
+        years_.reserve(most);
+    } catch (const std::exception&) {
+        // Only a hint: without the room the catalogue is read all the same.
+    }
+}
+
+// Where the run of bytes from `first` ends: the next LF, CR or byte 26, or the end.
+static std::size_t RunEnd(std::string_view bytes, std::size_t first)
+{
+    const char* const begin = bytes.data() + first;
+    const std::size_t size = bytes.size() - first;
+    // memchr is vectorised: look for the LF first, then for the rarer two before it.
+    const void* found = std::memchr(begin, '\n', size);
+    std::size_t end = found ? std::size_t(static_cast<const char*>(found) - begin) : size;
+    if (const void* cr = std::memchr(begin, '\r', end))
+        end = std::size_t(static_cast<const char*>(cr) - begin);
+    if (const void* eof = std::memchr(begin, 26, end))
+        end = std::size_t(static_cast<const char*>(eof) - begin);
+    return first + end;
 }
 
 void CatalogueParser::Feed(std::string_view bytes)
@@ -309,9 +338,7 @@ void CatalogueParser::Feed(std::string_view bytes)
             ended_ = true;
         } else {
             // Take the run of ordinary bytes at once; only its first bytes matter.
-            std::size_t end = i;
-            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != 26)
-                ++end;
+            const std::size_t end = RunEnd(bytes, i);
             if (line_.size() < kLineBytesUsed)
                 line_.append(bytes.substr(i, std::min(end - i, kLineBytesUsed - line_.size())));
             lineStarted_ = true;
@@ -333,14 +360,14 @@ TCars CatalogueParser::Take(const std::vector<std::size_t>& order)
 #if defined(__GNUC__)
             // The records are read in sorted order, that is all over the file: fetch ahead.
             if (i + 16 < last) {
-                const char* ahead = records_.data() + order[i + 16] * kLineBytesUsed;
+                const char* ahead = records_.data() + order[i + 16] * kTextBytes;
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
                 __builtin_prefetch(&years_[order[i + 16]]);
             }
 #endif
             const std::size_t car = order[i];
-            ParseFields(std::string_view(records_).substr(car * kLineBytesUsed, lengths_[car]), cars[i]);
+            ParseFields(std::string_view(records_).substr(car * kTextBytes, kTextBytes), cars[i]);
             cars[i].Decade = DecadeText(years_[car]);
         }
     };
@@ -414,6 +441,7 @@ void SortCars(TCars& cars)
 TCars ParseCars(std::string_view bytes)
 {
     CatalogueParser parser;
+    parser.Reserve(bytes.size());
     parser.Feed(bytes);
     return parser.FinishSorted();
 }
@@ -426,6 +454,10 @@ void ReadCars(TCars& cars)
     if (!file)
         throw CatalogueError(ErrnoText(errno), 0);
     CatalogueParser parser;
+    std::error_code error;
+    const auto size = std::filesystem::file_size("cars.txt", error); // fails for a folder
+    if (!error)
+        parser.Reserve(static_cast<std::size_t>(size));
     std::vector<char> buffer(1 << 20);
     try {
         while (!parser.Ended()) {

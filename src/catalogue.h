@@ -44,6 +44,9 @@ public:
     CatalogueParser();
     ~CatalogueParser();
     CatalogueParser& operator=(CatalogueParser&&) noexcept;
+    // Room for a catalogue of this many bytes, so that reading it copies nothing twice;
+    // untouched room costs no memory.
+    void Reserve(std::size_t fileBytes);
     void Feed(std::string_view bytes);
     // Ends the last line; the cars in file order, or sorted as SortCars sorts.
     TCars Finish();
@@ -54,8 +57,7 @@ private:
     void EndLine();
     TCars Take(const std::vector<std::size_t>& order);
 
-    std::string records_; // 98 bytes a car, zero-padded
-    std::vector<unsigned char> lengths_;
+    std::string records_; // the 94 bytes of a car's text columns
     std::vector<int> years_;
     std::vector<ModelKey> keys_;
     std::string line_;
