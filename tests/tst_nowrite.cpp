@@ -3,6 +3,7 @@
 // it can see as it was; and the real program, started under strace and ended by SIGTERM,
 // opens nothing for writing and reads the catalogue read-only.
 #include "cars.h"
+#include "runtime.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -124,6 +125,8 @@ void TestNoWrite::quizAndSlideshowWriteNothing()
         TfCars window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A seed whose draws leave no failed question last: that one would make it 21.
+        runtime::RandSeed(1);
         // A whole quiz: 20 answers, and the error report if the text file is drawn.
         for (int click = 0; click < 60 && window.ui.btStart->isEnabled(); ++click)
             QTest::mouseClick(window.ui.btStart, Qt::LeftButton);
