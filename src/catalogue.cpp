@@ -193,9 +193,14 @@ std::vector<std::size_t> ExchangeOrder(std::vector<std::size_t> byModel, SameMod
             order.push_back(byModel[first]);
         } else {
             smaller.clear();
+            // The group's own positions are not in the tree yet, so the count up to a
+            // car of the group is also the count up to just after it: one query a car.
+            std::int64_t before = placed.Prefix(byModel[first]);
             for (std::size_t m = first; m < last; ++m) {
                 const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
-                smaller.push_back(placed.Prefix(next) - placed.Prefix(byModel[m] + 1));
+                const std::int64_t upToNext = placed.Prefix(next);
+                smaller.push_back(upToNext - before);
+                before = upToNext;
             }
             for (std::size_t m : TieOrder(smaller))
                 order.push_back(byModel[first + m]);
