@@ -215,7 +215,15 @@ std::vector<std::size_t> ExchangeOrder(std::vector<std::size_t> byModel, SameMod
 // The same from model keys; sorts the keys.
 std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& keys)
 {
-    std::sort(keys.begin(), keys.end());
+    if (keys.size() >= 65536) { // two halves at once, then one merge
+        const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+        std::thread second([&] { std::sort(middle, keys.end()); });
+        std::sort(keys.begin(), middle);
+        second.join();
+        std::inplace_merge(keys.begin(), middle, keys.end());
+    } else {
+        std::sort(keys.begin(), keys.end());
+    }
     std::vector<std::size_t> byModel(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         byModel[i] = keys[i].index;
