@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <numeric>
+#include <span>
 #include <thread>
 
 namespace {
@@ -126,7 +127,7 @@ private:
 // turns the queue by one; smaller[m] counts the smaller cars after the m-th car of this
 // model and before the next. The queue is kept as a ring: a new car goes in just before
 // the front, a turn moves the front. Ring insertions are placed offline, last first.
-std::vector<std::size_t> TieOrder(const std::vector<long long>& smaller)
+std::vector<std::size_t> TieOrder(std::span<const std::int64_t> smaller)
 {
     const std::size_t k = smaller.size();
     std::vector<std::size_t> insertAt(k);
@@ -134,14 +135,14 @@ std::vector<std::size_t> TieOrder(const std::vector<long long>& smaller)
     for (std::size_t m = 1; m <= k; ++m) {
         insertAt[m - 1] = front;
         front = (front + 1) % m;
-        front = static_cast<std::size_t>((front + smaller[m - 1] % static_cast<long long>(m)) % m);
+        front = static_cast<std::size_t>((front + smaller[m - 1] % static_cast<std::int64_t>(m)) % m);
     }
     std::vector<std::size_t> ring(k);
     Fenwick free(k);
     for (std::size_t i = 0; i < k; ++i)
         free.Add(i, 1);
     for (std::size_t m = k; m-- > 0;) {
-        const std::size_t slot = free.FindKth(static_cast<long long>(insertAt[m]));
+        const std::size_t slot = free.FindKth(static_cast<std::int64_t>(insertAt[m]));
         ring[slot] = m;
         free.Add(slot, -1);
     }
@@ -169,6 +170,38 @@ std::string ErrnoText(int error)
     }
 }
 
+// Runs `here` on this thread and `there` on a second one at once, when `together`;
+// otherwise one after the other. An error from either is rethrown once both are done.
+template <class Here, class There>
+void MaybeTogether(bool together, Here here, There there)
+{
+    if (!together) {
+        here();
+        there();
+        return;
+    }
+    std::exception_ptr failure;
+    std::thread second([&] {
+        try {
+            there();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        here();
+    } catch (...) {
+        second.join();
+        throw;
+    }
+    second.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Enough cars that a second thread pays for itself.
+constexpr std::size_t kTogether = 65536;
+
 // The exchange sort's order of the cars, given their positions sorted by model (equal
 // models in file order) and a test for equal models at two such places.
 template <class SameModel>
@@ -176,54 +209,89 @@ std::vector<std::size_t> ExchangeOrder(std::vector<std::size_t> byModel, SameMod
 {
     const std::size_t n = byModel.size();
     // Only cars that share their model need the exchange sort's order among them.
-    bool repeats = false;
-    for (std::size_t i = 1; i < n && !repeats; ++i)
-        repeats = sameModel(i - 1, i);
-    if (!repeats)
-        return byModel;
-    std::vector<std::size_t> order;
-    Fenwick placed(n); // file positions of the cars of smaller models
-    order.reserve(n);
-    std::vector<long long> smaller;
-    for (std::size_t first = 0; first < n;) {
+    struct Group {
+        std::size_t first, last, rank;
+    };
+    std::vector<Group> ties;
+    std::size_t groups = 0;
+    for (std::size_t first = 0; first < n; ++groups) {
         std::size_t last = first + 1;
         while (last < n && sameModel(first, last))
             ++last;
-        if (last - first == 1) {
-            order.push_back(byModel[first]);
-        } else {
-            smaller.clear();
-            // The group's own positions are not in the tree yet, so the count up to a
-            // car of the group is also the count up to just after it: one query a car.
-            std::int64_t before = placed.Prefix(byModel[first]);
-            for (std::size_t m = first; m < last; ++m) {
-                const std::size_t next = m + 1 < last ? byModel[m + 1] : n;
-                const std::int64_t upToNext = placed.Prefix(next);
-                smaller.push_back(upToNext - before);
-                before = upToNext;
-            }
-            for (std::size_t m : TieOrder(smaller))
-                order.push_back(byModel[first + m]);
-        }
-        for (std::size_t m = first; m < last; ++m)
-            placed.Add(byModel[m], 1);
+        if (last - first > 1)
+            ties.push_back({first, last, groups});
         first = last;
     }
+    if (ties.empty())
+        return byModel;
+
+    // smaller[m]: the cars of smaller models after the m-th car (in model order) and
+    // before the next car of its model.
+    std::vector<std::int64_t> smaller(n, 0);
+    if (ties.size() <= 16) {
+        // Few repeated models: one sweep over the file for each beats a tree.
+        std::vector<std::uint32_t> rankAt(n);
+        for (std::size_t i = 0, rank = 0; i < n; ++i) {
+            if (i > 0 && !sameModel(i - 1, i))
+                ++rank;
+            rankAt[byModel[i]] = static_cast<std::uint32_t>(rank);
+        }
+        for (const Group& group : ties) {
+            const auto rank = static_cast<std::uint32_t>(group.rank);
+            for (std::size_t m = group.first; m < group.last; ++m) {
+                const std::size_t next = m + 1 < group.last ? byModel[m + 1] : n;
+                smaller[m] = std::count_if(rankAt.begin() + static_cast<std::ptrdiff_t>(byModel[m] + 1),
+                                           rankAt.begin() + static_cast<std::ptrdiff_t>(next),
+                                           [rank](std::uint32_t other) { return other < rank; });
+            }
+        }
+    } else {
+        Fenwick placed(n); // file positions of the cars of smaller models
+        std::size_t done = 0;
+        for (const Group& group : ties) {
+            for (; done < group.first; ++done)
+                placed.Add(byModel[done], 1);
+            // The group's own positions are not in the tree yet, so the count up to a
+            // car of the group is also the count up to just after it: one query a car.
+            std::int64_t before = placed.Prefix(byModel[group.first]);
+            for (std::size_t m = group.first; m < group.last; ++m) {
+                const std::size_t next = m + 1 < group.last ? byModel[m + 1] : n;
+                const std::int64_t upToNext = placed.Prefix(next);
+                smaller[m] = upToNext - before;
+                before = upToNext;
+            }
+        }
+    }
+
+    // Each group's order is its own business: large work is split in two halves.
+    std::vector<std::size_t> order = byModel;
+    const auto arrange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t g = from; g < to; ++g) {
+            const Group& group = ties[g];
+            const std::size_t k = group.last - group.first;
+            const std::vector<std::size_t> tie = TieOrder(std::span(smaller).subspan(group.first, k));
+            for (std::size_t j = 0; j < k; ++j)
+                order[group.first + j] = byModel[group.first + tie[j]];
+        }
+    };
+    std::size_t total = 0;
+    for (const Group& group : ties)
+        total += group.last - group.first;
+    std::size_t split = 0;
+    for (std::size_t sum = 0; split < ties.size() && sum * 2 < total; ++split)
+        sum += ties[split].last - ties[split].first;
+    MaybeTogether(total >= kTogether, [&] { arrange(0, split); }, [&] { arrange(split, ties.size()); });
     return order;
 }
 
 // The same from model keys; sorts the keys.
 std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& keys)
 {
-    if (keys.size() >= 65536) { // two halves at once, then one merge
-        const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
-        std::thread second([&] { std::sort(middle, keys.end()); });
-        std::sort(keys.begin(), middle);
-        second.join();
-        std::inplace_merge(keys.begin(), middle, keys.end());
-    } else {
-        std::sort(keys.begin(), keys.end());
-    }
+    // Two halves at once, then one merge.
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+    MaybeTogether(keys.size() >= kTogether, [&] { std::sort(keys.begin(), middle); },
+                  [&] { std::sort(middle, keys.end()); });
+    std::inplace_merge(keys.begin(), middle, keys.end());
     std::vector<std::size_t> byModel(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         byModel[i] = keys[i].index;
@@ -385,29 +453,8 @@ TCars CatalogueParser::Take(const std::vector<std::size_t>& order)
         }
     };
     // A large catalogue is built in two halves at once; each car is written by one side only.
-    const std::size_t half = order.size() >= 65536 ? order.size() / 2 : order.size();
-    std::exception_ptr failure;
-    std::thread second;
-    if (half < order.size()) {
-        second = std::thread([&] {
-            try {
-                build(half, order.size());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-    }
-    try {
-        build(0, half);
-    } catch (...) {
-        if (second.joinable())
-            second.join();
-        throw;
-    }
-    if (second.joinable())
-        second.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    const std::size_t half = order.size() / 2;
+    MaybeTogether(order.size() >= kTogether, [&] { build(0, half); }, [&] { build(half, order.size()); });
     *this = CatalogueParser();
     return cars;
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <deque>
 #include <random>
 
 using namespace std::string_literals;
@@ -43,6 +45,33 @@ void ReferenceSort(TCars& cars)
                 std::swap(cars[i], cars[j]);
 }
 
+// The same order by the walk that explains it, for catalogues too large for the loop:
+// for each model, in file order, a car of that model joins the back of a queue and a car
+// of a smaller model moves the queue's front to its back. O(cars x models).
+TCars QueueWalkSort(const TCars& cars)
+{
+    std::vector<std::string> models;
+    for (const TCar& car : cars)
+        models.push_back(car.Model);
+    std::sort(models.begin(), models.end());
+    models.erase(std::unique(models.begin(), models.end()), models.end());
+    TCars sorted;
+    for (const std::string& model : models) {
+        std::deque<std::size_t> queue;
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            if (cars[i].Model == model) {
+                queue.push_back(i);
+            } else if (cars[i].Model < model && !queue.empty()) {
+                queue.push_back(queue.front());
+                queue.pop_front();
+            }
+        }
+        for (std::size_t i : queue)
+            sorted.push_back(cars[i]);
+    }
+    return sorted;
+}
+
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -62,6 +91,7 @@ private slots:
     void sortMatchesExchangeSort();
     void sortOrderIsByteOrder();
     void piecesOfAnySize();
+    void largeCatalogueSortsTheSame_data();
     void largeCatalogueSortsTheSame();
     void readCarsFromWorkingDirectory();
     void readCarsFailures();
@@ -284,6 +314,7 @@ void TestCatalogue::sortMatchesExchangeSort()
         }
         TCars expected = catalogue;
         ReferenceSort(expected);
+        QCOMPARE(QByteArray::fromStdString(Describe(QueueWalkSort(catalogue))), QByteArray::fromStdString(Describe(expected)));
         SortCars(catalogue);
         QCOMPARE(QByteArray::fromStdString(Describe(catalogue)), QByteArray::fromStdString(Describe(expected)));
     }
@@ -317,20 +348,32 @@ void TestCatalogue::piecesOfAnySize()
     }
 }
 
+void TestCatalogue::largeCatalogueSortsTheSame_data()
+{
+    QTest::addColumn<int>("models");
+    QTest::newRow("ten models") << 10;
+    QTest::newRow("forty models") << 40;
+    QTest::newRow("a model or two each") << 40000;
+}
+
 void TestCatalogue::largeCatalogueSortsTheSame()
 {
-    // Large enough that the cars are built by two threads.
+    QFETCH(int, models);
+    // Large enough that the work is shared by two threads.
     std::string file;
-    std::mt19937 random(5);
+    std::mt19937 random(static_cast<unsigned>(models));
     for (int i = 0; i < 70000; ++i)
-        file += Line(std::to_string(i % 1000), "Make" + std::to_string(random() % 50),
-                     "Model" + std::to_string(random() % 3000), "Maker (Brand" + std::to_string(i % 7) + ")",
+        file += Line(std::to_string(i % 1000), "Make", "Model" + std::to_string(random() % unsigned(models)), "Maker",
                      std::to_string(1900 + random() % 130)) + "\n";
     CatalogueParser parser;
     parser.Feed(file);
-    TCars inFileOrder = parser.Finish();
-    SortCars(inFileOrder);
-    QCOMPARE(QByteArray::fromStdString(Describe(ParseCars(file))), QByteArray::fromStdString(Describe(inFileOrder)));
+    const TCars inFileOrder = parser.Finish();
+    const TCars sorted = ParseCars(file);
+    if (models <= 40)
+        QCOMPARE(QByteArray::fromStdString(Describe(sorted)), QByteArray::fromStdString(Describe(QueueWalkSort(inFileOrder))));
+    TCars again = inFileOrder;
+    SortCars(again);
+    QCOMPARE(QByteArray::fromStdString(Describe(sorted)), QByteArray::fromStdString(Describe(again)));
 }
 
 void TestCatalogue::readCarsFromWorkingDirectory()
