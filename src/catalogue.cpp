@@ -3,6 +3,7 @@
 #include "runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,13 +84,22 @@ static ModelKey KeyOf(std::string_view model, std::size_t index)
 
 namespace {
 
-// Fenwick tree over positions 0..n-1: counts, and the k-th free slot.
+// Fenwick tree over positions 0..n-1: counts, and the k-th free slot. Its size is a
+// power of two, so that the search needs no bounds test and no branch.
 class Fenwick {
 public:
-    explicit Fenwick(std::size_t n) : tree_(n + 1, 0) {}
+    // All counts 0, or the first n counts 1 (built directly, not by n additions).
+    explicit Fenwick(std::size_t n, bool ones = false) : size_(std::bit_ceil(std::max<std::size_t>(n, 1))), tree_(size_ + 1, 0)
+    {
+        if (ones)
+            for (std::size_t i = 1; i <= size_; ++i) {
+                const std::size_t low = i - (i & (~i + 1));
+                tree_[i] = static_cast<std::int32_t>(std::min(i, n) > low ? std::min(i, n) - low : 0);
+            }
+    }
     void Add(std::size_t position, int delta)
     {
-        for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
+        for (std::size_t i = position + 1; i <= size_; i += i & (~i + 1))
             tree_[i] += delta;
     }
     // Sum over positions [0, end).
@@ -103,22 +113,19 @@ public:
     // Position of the (k+1)-th set slot (k counted from 0), for a tree of 0/1 values.
     std::size_t FindKth(std::int64_t k) const
     {
-        const std::size_t n = tree_.size() - 1;
-        std::size_t step = 1;
-        while (step * 2 <= n)
-            step *= 2;
         std::size_t position = 0;
         std::int64_t wanted = k + 1;
-        for (; step > 0; step /= 2) {
-            if (position + step <= n && tree_[position + step] < wanted) {
-                position += step;
-                wanted -= tree_[position];
-            }
+        for (std::size_t step = size_; step > 0; step /= 2) {
+            const std::int64_t count = tree_[position + step];
+            const bool past = count < wanted;
+            position += past ? step : 0;
+            wanted -= past ? count : 0;
         }
         return position;
     }
 
 private:
+    std::size_t size_;
     std::vector<std::int32_t> tree_; // counts of cars, below 2^31
 };
 
@@ -138,9 +145,7 @@ std::vector<std::size_t> TieOrder(std::span<const std::int64_t> smaller)
         front = static_cast<std::size_t>((front + smaller[m - 1] % static_cast<std::int64_t>(m)) % m);
     }
     std::vector<std::size_t> ring(k);
-    Fenwick free(k);
-    for (std::size_t i = 0; i < k; ++i)
-        free.Add(i, 1);
+    Fenwick free(k, true);
     for (std::size_t m = k; m-- > 0;) {
         const std::size_t slot = free.FindKth(static_cast<std::int64_t>(insertAt[m]));
         ring[slot] = m;
