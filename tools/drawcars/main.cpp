@@ -3,6 +3,7 @@
 // writes <data dir>/cars.txt, <data dir>/pics/<name>.jpg for every car and, if an
 // icon dir is given, torvane.svg, torvane.png and hicolor/<N>x<N>/torvane.png there.
 
+#include "catalogue.h"
 #include "cartable.h"
 #include "drawing.h"
 #include "icon.h"
@@ -18,16 +19,6 @@ namespace {
 
 // Fixed quality so that the same table always gives byte-identical pictures.
 constexpr int JpegQuality = 85;
-
-// The catalogue reader's decade texts, so the summary reads like the quiz.
-std::string DecadeOf(const std::string& year)
-{
-    const int y = std::stoi(year);
-    if (y < 1950) return "before 1950";
-    if (y >= 2000) return "2000, and later";
-    const int d = y / 10 * 10;
-    return "between " + std::to_string(d) + " and " + std::to_string(d + 9);
-}
 
 } // namespace
 
@@ -53,7 +44,7 @@ int main(int argc, char** argv)
             if (!writer.write(picture))
                 throw std::runtime_error(file.toStdString() + ": " + writer.errorString().toStdString());
             written.insert(QString::fromStdString(car.pic + ".jpg"));
-            ++decades[DecadeOf(car.year)];
+            ++decades[DecadeText(std::stoi(car.year))]; // the reader's texts, as the quiz shows them
         }
         // Pictures of cars no longer in the table would confuse anyone adding their own.
         const QStringList present = QDir(QString::fromStdString(data + "/pics")).entryList({"*.jpg"}, QDir::Files);
