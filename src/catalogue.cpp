@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <exception>
 #include <filesystem>
 #include <numeric>
@@ -434,6 +435,26 @@ void CatalogueParser::Feed(std::string_view bytes)
     }
 }
 
+void CatalogueParser::EndInput()
+{
+    EndLine();
+}
+
+void CatalogueParser::Append(CatalogueParser&& later)
+{
+    const auto offset = static_cast<std::uint32_t>(keys_.size());
+    records_.append(later.records_);
+    years_.insert(years_.end(), later.years_.begin(), later.years_.end());
+    keys_.reserve(keys_.size() + later.keys_.size());
+    for (ModelKey key : later.keys_) {
+        key.index += offset;
+        keys_.push_back(key);
+    }
+    lineNumber_ += later.lineNumber_ - 1;
+    ended_ = later.ended_;
+    later = CatalogueParser();
+}
+
 CatalogueParser::CatalogueParser() = default;
 CatalogueParser::~CatalogueParser() = default;
 CatalogueParser& CatalogueParser::operator=(CatalogueParser&&) noexcept = default;
@@ -511,35 +532,105 @@ TCars ParseCars(std::string_view bytes)
     return parser.FinishSorted();
 }
 
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File OpenCatalogue()
+{
+    errno = 0;
+    File file(std::fopen("cars.txt", "rb"), &std::fclose);
+    if (!file)
+        throw CatalogueError(ErrnoText(errno), 0);
+    return file;
+}
+
+// Feeds the parser from the file's current place, `limit` bytes at most.
+void FeedFrom(std::FILE* file, CatalogueParser& parser, std::size_t limit)
+{
+    std::vector<char> buffer(1 << 20);
+    while (!parser.Ended() && limit > 0) {
+        const std::size_t got = std::fread(buffer.data(), 1, std::min(buffer.size(), limit), file);
+        if (got == 0) {
+            if (std::ferror(file))
+                throw CatalogueError(ErrnoText(errno == 0 ? EIO : errno), 0);
+            return;
+        }
+        parser.Feed(std::string_view(buffer.data(), got));
+        limit -= got;
+    }
+}
+
+// Where a large file can be cut in two at a line break: just after the first LF from
+// its middle on; 0 when it is too small or has no LF there.
+std::size_t HalfWay(std::FILE* file, std::size_t size)
+{
+    if (size < (std::size_t(1) << 23) || std::fseek(file, static_cast<long>(size / 2), SEEK_SET) != 0)
+        return 0;
+    std::vector<char> buffer(1 << 20);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+    std::rewind(file);
+    const void* lf = std::memchr(buffer.data(), '\n', got);
+    return lf ? size / 2 + std::size_t(static_cast<const char*>(lf) - buffer.data()) + 1 : 0;
+}
+
+} // namespace
+
 void ReadCars(TCars& cars)
 {
     cars.clear();
-    errno = 0;
-    std::FILE* file = std::fopen("cars.txt", "rb");
-    if (!file)
-        throw CatalogueError(ErrnoText(errno), 0);
-    CatalogueParser parser;
+    File file = OpenCatalogue();
     std::error_code error;
     const auto size = std::filesystem::file_size("cars.txt", error); // fails for a folder
-    if (!error)
-        parser.Reserve(static_cast<std::size_t>(size));
-    std::vector<char> buffer(1 << 20);
-    try {
-        while (!parser.Ended()) {
-            const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-            if (got == 0) {
-                if (std::ferror(file))
-                    throw CatalogueError(ErrnoText(errno == 0 ? EIO : errno), 0);
-                break;
-            }
-            parser.Feed(std::string_view(buffer.data(), got));
-        }
+    CatalogueParser parser;
+    if (error) {
+        FeedFrom(file.get(), parser, SIZE_MAX);
         cars = parser.FinishSorted();
+        return;
+    }
+    parser.Reserve(static_cast<std::size_t>(size));
+    const std::size_t half = HalfWay(file.get(), static_cast<std::size_t>(size));
+    if (half == 0) {
+        FeedFrom(file.get(), parser, SIZE_MAX);
+        cars = parser.FinishSorted();
+        return;
+    }
+    // A large catalogue is read as two halves at once, each from its own handle; the
+    // first half's failure, or its byte 26, comes first, as in a read from the start.
+    CatalogueParser second;
+    second.Reserve(static_cast<std::size_t>(size) - half);
+    std::exception_ptr secondFailure;
+    std::thread reader([&] {
+        try {
+            File own = OpenCatalogue();
+            if (std::fseek(own.get(), static_cast<long>(half), SEEK_SET) != 0)
+                throw CatalogueError(ErrnoText(EIO), 0);
+            FeedFrom(own.get(), second, SIZE_MAX);
+            second.EndInput();
+        } catch (...) {
+            secondFailure = std::current_exception();
+        }
+    });
+    try {
+        FeedFrom(file.get(), parser, half);
     } catch (...) {
-        std::fclose(file);
+        reader.join();
         throw;
     }
-    std::fclose(file);
+    reader.join();
+    if (!parser.Ended()) {
+        if (secondFailure) {
+            try {
+                std::rethrow_exception(secondFailure);
+            } catch (const CatalogueError& failure) {
+                if (failure.Line() == 0)
+                    throw;
+                throw CatalogueError(failure.RuntimeText(), failure.Line() + parser.NextLine() - 1);
+            }
+        }
+        parser.Append(std::move(second));
+    }
+    cars = parser.FinishSorted();
 }
 
 std::string PicturePath(const TCar& car)

@@ -52,6 +52,13 @@ public:
     TCars Finish();
     TCars FinishSorted();
     bool Ended() const { return ended_; }
+    // The number the next line would have.
+    std::size_t NextLine() const { return lineNumber_; }
+    // Ends the last line, which may have no line break; throws for its year.
+    void EndInput();
+    // Takes over the cars of a parser that read the part of the file after this one's,
+    // which must begin with a line: this one's input ended at a line break.
+    void Append(CatalogueParser&& later);
 
 private:
     void EndLine();

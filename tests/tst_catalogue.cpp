@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <random>
 
 using namespace std::string_literals;
@@ -94,6 +95,8 @@ private slots:
     void largeCatalogueSortsTheSame_data();
     void largeCatalogueSortsTheSame();
     void readCarsFromWorkingDirectory();
+    void readCarsOfALargeFile_data();
+    void readCarsOfALargeFile();
     void readCarsFailures();
     void picturePath();
 };
@@ -391,6 +394,61 @@ void TestCatalogue::readCarsFromWorkingDirectory()
     QDir::setCurrent(previous);
     QCOMPARE(QByteArray::fromStdString(Describe(cars)),
              QByteArray("[aaa|A|Alpha|A|between 1970 and 1979][bbb|B|Zeta|B|between 1990 and 1999]"));
+}
+
+void TestCatalogue::readCarsOfALargeFile_data()
+{
+    // Over 8 MB, so that the file is read as two halves at once.
+    QTest::addColumn<QByteArray>("file");
+    const int lines = 88000;
+    const auto make = [&](const char* lineEnd, int badLine, int endLine) {
+        std::string file;
+        for (int i = 0; i < lines; ++i) {
+            if (i == endLine)
+                file += "\x1a";
+            file += Line(std::to_string(i % 997), "Make", "Model" + std::to_string(i % 37), "Maker",
+                         i == badLine ? "19x" : std::to_string(1930 + i % 90)) + lineEnd;
+        }
+        return QByteArray::fromStdString(file);
+    };
+    QTest::newRow("LF") << make("\n", -1, -1);
+    QTest::newRow("CR LF") << make("\r\n", -1, -1);
+    QTest::newRow("CR only, no cut") << make("\r", -1, -1);
+    QTest::newRow("bad year in the second half") << make("\n", 70000, -1);
+    QTest::newRow("bad years in both halves") << make("\n", 20000, -1) + make("\n", 30000, -1);
+    QTest::newRow("byte 26 in the first half") << make("\n", -1, 30000) + make("\n", 10, -1);
+    QTest::newRow("byte 26 in the second half") << make("\n", -1, 80000);
+    QByteArray last = make("\n", -1, -1);
+    last.chop(1);
+    QTest::newRow("no break after the last line") << last;
+}
+
+void TestCatalogue::readCarsOfALargeFile()
+{
+    QFETCH(QByteArray, file);
+    const auto outcome = [](const std::function<TCars()>& read) {
+        try {
+            return QByteArray::fromStdString(Describe(read()));
+        } catch (const CatalogueError& error) {
+            return QByteArray::fromStdString(error.Message());
+        }
+    };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QFile carsTxt("cars.txt");
+    QVERIFY(carsTxt.open(QIODevice::WriteOnly));
+    carsTxt.write(file);
+    carsTxt.close();
+    const QByteArray read = outcome([] {
+        TCars cars;
+        ReadCars(cars);
+        return cars;
+    });
+    QDir::setCurrent(previous);
+    // The same as one parse of the whole file from memory.
+    QCOMPARE(read, outcome([&] { return ParseCars(file.toStdString()); }));
 }
 
 void TestCatalogue::readCarsFailures()
