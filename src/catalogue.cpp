@@ -310,14 +310,8 @@ std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& keys)
 } // namespace
 
 CatalogueError::CatalogueError(const std::string& runtimeText, std::size_t line)
-    : CatalogueError(line == 0 ? "cars.txt: " + runtimeText : "cars.txt, line " + std::to_string(line) + ": " + runtimeText,
-                     runtimeText, line)
-{
-}
-
-CatalogueError::CatalogueError(const std::string& message, const std::string& runtimeText, std::size_t line)
-    : std::runtime_error(message),
-      message_(message),
+    : runtime::Error(line == 0 ? "cars.txt: " + runtimeText
+                               : "cars.txt, line " + std::to_string(line) + ": " + runtimeText),
       runtimeText_(runtimeText),
       line_(line)
 {
@@ -348,16 +342,11 @@ void ParseFields(std::string_view line, TCar& car)
     car.Manufacturer.assign(ParenthesisRule(Trim(Column(line, 54, 40))));
 }
 
-void ParseLine(std::string_view line, TCar& car)
-{
-    ParseFields(line, car);
-    car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
-}
-
 TCar ParseLine(std::string_view line)
 {
     TCar car;
-    ParseLine(line, car);
+    ParseFields(line, car);
+    car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
     return car;
 }
 
@@ -583,42 +572,30 @@ void ReadCars(TCars& cars)
     std::error_code error;
     const auto size = std::filesystem::file_size("cars.txt", error); // fails for a folder
     CatalogueParser parser;
-    if (error) {
-        FeedFrom(file.get(), parser, SIZE_MAX);
-        cars = parser.FinishSorted();
-        return;
-    }
-    parser.Reserve(static_cast<std::size_t>(size));
-    const std::size_t half = HalfWay(file.get(), static_cast<std::size_t>(size));
-    if (half == 0) {
-        FeedFrom(file.get(), parser, SIZE_MAX);
-        cars = parser.FinishSorted();
-        return;
-    }
+    if (!error)
+        parser.Reserve(static_cast<std::size_t>(size));
+    const std::size_t half = error ? 0 : HalfWay(file.get(), static_cast<std::size_t>(size));
     // A large catalogue is read as two halves at once, each from its own handle; the
     // first half's failure, or its byte 26, comes first, as in a read from the start.
     CatalogueParser second;
-    second.Reserve(static_cast<std::size_t>(size) - half);
     std::exception_ptr secondFailure;
-    std::thread reader([&] {
-        try {
-            File own = OpenCatalogue();
-            if (std::fseek(own.get(), static_cast<long>(half), SEEK_SET) != 0)
-                throw CatalogueError(ErrnoText(EIO), 0);
-            FeedFrom(own.get(), second, SIZE_MAX);
-            second.EndInput();
-        } catch (...) {
-            secondFailure = std::current_exception();
-        }
-    });
-    try {
-        FeedFrom(file.get(), parser, half);
-    } catch (...) {
-        reader.join();
-        throw;
-    }
-    reader.join();
-    if (!parser.Ended()) {
+    MaybeTogether(
+        half > 0, [&] { FeedFrom(file.get(), parser, half > 0 ? half : SIZE_MAX); },
+        [&] {
+            if (half == 0)
+                return;
+            try {
+                second.Reserve(static_cast<std::size_t>(size) - half);
+                File own = OpenCatalogue();
+                if (std::fseek(own.get(), static_cast<long>(half), SEEK_SET) != 0)
+                    throw CatalogueError(ErrnoText(EIO), 0);
+                FeedFrom(own.get(), second, SIZE_MAX);
+                second.EndInput();
+            } catch (...) {
+                secondFailure = std::current_exception();
+            }
+        });
+    if (half > 0 && !parser.Ended()) {
         if (secondFailure) {
             try {
                 std::rethrow_exception(secondFailure);

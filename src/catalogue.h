@@ -2,6 +2,8 @@
 // keeping it sorted by model. Plain C++, no Qt.
 #pragma once
 
+#include "runtime.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -19,17 +21,13 @@ struct TCar {
 using TCars = std::vector<TCar>;
 
 // A failed load: the runtime's text, and where it happened (line 0: the file itself).
-class CatalogueError : public std::runtime_error {
+class CatalogueError : public runtime::Error {
 public:
     CatalogueError(const std::string& runtimeText, std::size_t line);
     const std::string& RuntimeText() const { return runtimeText_; }
     std::size_t Line() const { return line_; }
-    // what() in full: a year column may hold NUL bytes, where what() stops.
-    const std::string& Message() const { return message_; }
 
 private:
-    CatalogueError(const std::string& message, const std::string& runtimeText, std::size_t line);
-    std::string message_;
     std::string runtimeText_;
     std::size_t line_;
 };
@@ -77,10 +75,8 @@ private:
 // The decade text of a production-start year.
 const std::string& DecadeText(int year);
 
-// The car of one non-empty line; throws runtime::EConvertError for a bad year. The
-// second form fills a car in place, so a million lines cost no extra copies.
+// The car of one non-empty line; throws runtime::EConvertError for a bad year.
 TCar ParseLine(std::string_view line);
-void ParseLine(std::string_view line, TCar& car);
 
 // Sorts by model into exactly the order of the exchange sort (for i < j, swap when
 // Cars[i].Model > Cars[j].Model), including the order among equal models, in O(n log n).

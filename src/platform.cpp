@@ -1,6 +1,5 @@
 #include "platform.h"
 
-#include "catalogue.h"
 #include "runtime.h"
 
 #include <QAccessible>
@@ -37,9 +36,8 @@ void MessageBox(const QString& title, const QString& text, MessageKind kind)
 
 void ReportError(const std::exception& error)
 {
-    const auto* catalogue = dynamic_cast<const CatalogueError*>(&error);
-    MessageBox(QStringLiteral("Error"), QtText(catalogue ? catalogue->Message() : std::string(error.what())),
-               MessageKind::Warning);
+    const auto* whole = dynamic_cast<const runtime::Error*>(&error);
+    MessageBox(QStringLiteral("Error"), QtText(whole ? whole->Text() : std::string(error.what())), MessageKind::Warning);
 }
 
 QString QtText(std::string_view bytes)
@@ -59,15 +57,26 @@ namespace {
 
 // Qt's own reader, for what our libjpeg path leaves to it: CMYK and YCCK pictures, or
 // every picture when the libjpeg found lacks libjpeg-turbo's extensions.
+// Whether decoding a picture of this size would need more than Qt allows a picture.
+bool TooLarge(qint64 width, qint64 height)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && width * height * 4 > limit;
+}
+
+QString TooLargeText(qint64 width, qint64 height)
+{
+    return QStringLiteral("its size of %1 x %2 pixels is too large").arg(width).arg(height);
+}
+
 QImage ReadWithQt(QIODevice* device, const std::function<void(const QString&)>& fail)
 {
     QImageReader reader(device);
     if (reader.format() != "jpeg")
         fail(QStringLiteral("not a JPEG picture"));
     const QSize size = reader.size();
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
-        fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
+    if (size.isValid() && TooLarge(size.width(), size.height()))
+        fail(TooLargeText(size.width(), size.height()));
     QImage image;
     if (!reader.read(&image))
         fail(reader.errorString());
@@ -119,7 +128,7 @@ void JpegMessage(j_common_ptr info, int level)
 enum class Decoded { Done, OtherColours, TooLarge, NoMemory, Failed };
 
 // No object with a destructor may live in this frame: a libjpeg error jumps back into it.
-Decoded DecodeJpeg(JpegDecoder& decoder, const QByteArray& bytes, qint64 limit, QImage& image)
+Decoded DecodeJpeg(JpegDecoder& decoder, const QByteArray& bytes, QImage& image)
 {
     decoder.info.err = jpeg_std_error(&decoder.errors);
     decoder.errors.error_exit = JpegFailed;
@@ -140,7 +149,7 @@ Decoded DecodeJpeg(JpegDecoder& decoder, const QByteArray& bytes, qint64 limit, 
         return Decoded::OtherColours; // CMYK and YCCK, whose inversion Qt's reader knows
     }
     // Checked from the header, before anything the size asks for is allocated.
-    if (limit > 0 && qint64(decoder.width) * decoder.height * 4 > limit) {
+    if (TooLarge(decoder.width, decoder.height)) {
         jpeg_destroy_decompress(&decoder.info);
         return Decoded::TooLarge;
     }
@@ -179,11 +188,11 @@ void LoadPicture(QLabel* picture, const std::string& path)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         fail(file.errorString());
-    if (file.size() == 0)
-        fail(QStringLiteral("the file is empty"));
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
     if (bytes.isEmpty())
-        fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the file is empty"));
+        fail(QStringLiteral("the file is empty"));
     file.close();
     const auto readWithQt = [&] {
         QBuffer buffer;
@@ -198,16 +207,15 @@ void LoadPicture(QLabel* picture, const std::string& path)
         fail(QStringLiteral("not a JPEG picture"));
     if (quint64(bytes.size()) > std::numeric_limits<unsigned long>::max())
         fail(QStringLiteral("the file is too large"));
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     JpegDecoder decoder{};
-    switch (DecodeJpeg(decoder, bytes, limit, image)) {
+    switch (DecodeJpeg(decoder, bytes, image)) {
     case Decoded::Done:
         break;
     case Decoded::OtherColours:
         image = readWithQt();
         break;
     case Decoded::TooLarge:
-        fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(decoder.width).arg(decoder.height));
+        fail(TooLargeText(decoder.width, decoder.height));
         break;
     case Decoded::NoMemory:
         fail(QStringLiteral("not enough memory for its %1 x %2 pixels").arg(decoder.width).arg(decoder.height));

@@ -10,21 +10,21 @@
 
 namespace runtime {
 
-// The runtime's conversion error ("\"%s\" is an invalid integer").
-class EConvertError : public std::runtime_error {
+// An error whose text is kept whole: catalogue bytes in it may hold a NUL, where
+// what() would stop. The error report shows Text().
+class Error : public std::runtime_error {
 public:
-    explicit EConvertError(const std::string& text) : std::runtime_error(text), text_(text) {}
-    // The whole text: the column's bytes may hold a NUL, where what() would stop.
+    explicit Error(const std::string& text) : std::runtime_error(text), text_(text) {}
     const std::string& Text() const { return text_; }
 
 private:
     std::string text_;
 };
 
-// The runtime's input/output error ("File not found", "Access denied", ...).
-class EInOutError : public std::runtime_error {
+// The runtime's conversion error ("\"%s\" is an invalid integer").
+class EConvertError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Optional blanks/tabs, optional sign, optional base prefix ($ x X 0x 0X hex, % binary,

@@ -73,6 +73,24 @@ TCars QueueWalkSort(const TCars& cars)
     return sorted;
 }
 
+// A fresh working folder for ReadCars, left again when the test ends, however it ends.
+class WorkingFolder {
+public:
+    WorkingFolder() : previous_(QDir::currentPath()) { entered_ = folder_.isValid() && QDir::setCurrent(folder_.path()); }
+    ~WorkingFolder() { QDir::setCurrent(previous_); }
+    bool Entered() const { return entered_; }
+    bool Write(const QByteArray& carsTxt) const
+    {
+        QFile file("cars.txt");
+        return file.open(QIODevice::WriteOnly) && file.write(carsTxt) == carsTxt.size();
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+    bool entered_ = false;
+};
+
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -182,7 +200,7 @@ void TestCatalogue::failure()
         ParseCars(file.toStdString());
         QFAIL("no error");
     } catch (const CatalogueError& error) {
-        QCOMPARE(QString::fromStdString(error.Message()), message);
+        QCOMPARE(QString::fromStdString(error.Text()), message);
     }
 }
 
@@ -381,17 +399,12 @@ void TestCatalogue::largeCatalogueSortsTheSame()
 
 void TestCatalogue::readCarsFromWorkingDirectory()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    QFile file("cars.txt");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(Line("bbb", "B", "Zeta", "B", "1990") + "\n" + Line("aaa", "A", "Alpha", "A", "1970")));
-    file.close();
+    WorkingFolder folder;
+    QVERIFY(folder.Entered());
+    QVERIFY(folder.Write(QByteArray::fromStdString(Line("bbb", "B", "Zeta", "B", "1990") + "\n" +
+                                                   Line("aaa", "A", "Alpha", "A", "1970"))));
     TCars cars{{"old", "", "", "", ""}};
     ReadCars(cars);
-    QDir::setCurrent(previous);
     QCOMPARE(QByteArray::fromStdString(Describe(cars)),
              QByteArray("[aaa|A|Alpha|A|between 1970 and 1979][bbb|B|Zeta|B|between 1990 and 1999]"));
 }
@@ -430,33 +443,25 @@ void TestCatalogue::readCarsOfALargeFile()
         try {
             return QByteArray::fromStdString(Describe(read()));
         } catch (const CatalogueError& error) {
-            return QByteArray::fromStdString(error.Message());
+            return QByteArray::fromStdString(error.Text());
         }
     };
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    QFile carsTxt("cars.txt");
-    QVERIFY(carsTxt.open(QIODevice::WriteOnly));
-    carsTxt.write(file);
-    carsTxt.close();
+    WorkingFolder folder;
+    QVERIFY(folder.Entered());
+    QVERIFY(folder.Write(file));
     const QByteArray read = outcome([] {
         TCars cars;
         ReadCars(cars);
         return cars;
     });
-    QDir::setCurrent(previous);
     // The same as one parse of the whole file from memory.
     QCOMPARE(read, outcome([&] { return ParseCars(file.toStdString()); }));
 }
 
 void TestCatalogue::readCarsFailures()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
+    WorkingFolder folder;
+    QVERIFY(folder.Entered());
     const auto failure = [] {
         TCars cars{{"old", "", "", "", ""}};
         try {
@@ -470,12 +475,8 @@ void TestCatalogue::readCarsFailures()
     QDir().mkdir("cars.txt"); // a folder cannot be read as the catalogue
     const QString folderNamed = failure();
     QDir().rmdir("cars.txt");
-    QFile file("cars.txt");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(Line("aaa", "A", "Alpha", "A", "1970") + "\nabc\n"));
-    file.close();
+    QVERIFY(folder.Write(QByteArray::fromStdString(Line("aaa", "A", "Alpha", "A", "1970") + "\nabc\n")));
     const QString bad = failure();
-    QDir::setCurrent(previous);
     QCOMPARE(missing, QString("cars.txt: File not found"));
     QCOMPARE(folderNamed, QString("cars.txt: Access denied"));
     QCOMPARE(bad, QString("cars.txt, line 2: \"\" is an invalid integer"));
