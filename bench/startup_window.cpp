@@ -2,14 +2,17 @@
 // ./cars.txt) up to the window's first paint; see firstpaint.h.
 #include "cars.h"
 #include "firstpaint.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[])
 {
+    FontConfigWarmup fonts;
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/torvane.png")));
+    QApplication::setWindowIcon(WindowIcon());
+    fonts.Wait();
     TfCars window;
     bench::FirstPaint firstPaint(&window);
     window.show();

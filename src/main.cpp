@@ -1,12 +1,15 @@
 #include "cars.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[])
 {
+    FontConfigWarmup fonts; // overlaps the GUI library's own start
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/torvane.png")));
+    QApplication::setWindowIcon(WindowIcon());
+    fonts.Wait();
     TfCars window;
     window.show();
     return QApplication::exec();

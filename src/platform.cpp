@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,9 +23,40 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <dlfcn.h>
+#endif
+
 // jpeglib.h needs FILE and size_t declared first; jerror.h names its messages.
 #include <jpeglib.h>
 #include <jerror.h>
+
+FontConfigWarmup::FontConfigWarmup()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // The GUI library loads fontconfig and calls FcInit itself when it first needs a
+    // font; a second FcInit finds the configuration built and returns at once.
+    using Init = int (*)();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        thread_ = std::thread(init);
+#endif
+}
+
+void FontConfigWarmup::Wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QIcon WindowIcon()
+{
+    // Small files: decoding the 256-pixel icon cost more at start-up than the
+    // catalogue and the first quiz together.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/torvane.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 void MessageBox(const QString& title, const QString& text, MessageKind kind)
 {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -200,7 +201,22 @@ void TestNoWrite::realProgramOpensNothingForWriting()
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     QVERIFY(program.waitForFinished(30000));
     file.seek(0);
-    const QList<QByteArray> calls = file.readAll().split('\n');
+    // strace splits a call that another thread interrupts into "<unfinished ...>" and
+    // "<... name resumed>" lines; join them, so each call is one line with its result.
+    QList<QByteArray> calls;
+    QHash<QByteArray, QByteArray> unfinished; // by thread id
+    for (QByteArray line : file.readAll().split('\n')) {
+        const QByteArray thread = line.left(line.indexOf(' '));
+        if (line.endsWith("<unfinished ...>")) {
+            unfinished.insert(thread, line.chopped(int(sizeof "<unfinished ...>") - 1));
+            continue;
+        }
+        const qsizetype resumed = line.indexOf(" resumed>");
+        if (line.contains("<... ") && resumed >= 0)
+            line = unfinished.take(thread) + line.mid(resumed + qsizetype(sizeof " resumed>") - 1);
+        calls << line;
+    }
+    calls << unfinished.values(); // cut short by the end of the program: checked as they are
 
     QStringList writes;
     QByteArray catalogue;

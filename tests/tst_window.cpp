@@ -1,11 +1,13 @@
 // The main window as a user meets it: start-up, the menus, the quiz lists, Help, About,
 // Exit, a failed load, and whole quizzes played through the real buttons and boxes.
 #include "cars.h"
+#include "platform.h"
 #include "runtime.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QIcon>
 #include <QImageWriter>
 #include <QMenuBar>
 #include <QTest>
@@ -61,6 +63,7 @@ private slots:
     void cleanup();
 
     void startUp();
+    void windowIconHasItsSizes();
     void quizCommands_data();
     void quizCommands();
     void invalidUtf8InTheLists();
@@ -182,6 +185,17 @@ void TestWindow::startUp()
     window->resize(900, 700);
     QTest::qWait(20);
     QCOMPARE(geometry("btStart"), QRect(493, 408, 94, 33));
+}
+
+void TestWindow::windowIconHasItsSizes()
+{
+    const QIcon icon = WindowIcon();
+    for (const int size : {16, 32, 48, 64}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.pixelColor(size / 2, size / 2).alpha() > 0); // drawn, not blank
+    }
 }
 
 void TestWindow::quizCommands_data()
