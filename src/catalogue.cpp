@@ -9,12 +9,14 @@
 #include <cstring>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <exception>
 #include <filesystem>
 #include <numeric>
 #include <span>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -75,9 +77,15 @@ struct ModelKey {
 
 static ModelKey KeyOf(std::string_view model, std::size_t index)
 {
-    ModelKey key{};
-    for (std::size_t i = 0; i < model.size(); ++i) // big-endian: the first byte weighs most
-        key.words[i / 8] |= std::uint64_t(static_cast<unsigned char>(model[i])) << (8 * (7 - i % 8));
+    unsigned char bytes[kKeyBytes] = {};
+    std::memcpy(bytes, model.data(), std::min(model.size(), kKeyBytes));
+    ModelKey key;
+    for (std::size_t w = 0; w < std::size(key.words); ++w) {
+        std::uint64_t word = 0; // big-endian: the first byte weighs most
+        for (std::size_t i = 0; i < 8; ++i)
+            word = word << 8 | bytes[w * 8 + i];
+        key.words[w] = word;
+    }
     key.length = static_cast<std::uint32_t>(model.size());
     key.index = static_cast<std::uint32_t>(index);
     return key;
@@ -205,8 +213,47 @@ void MaybeTogether(bool together, Here here, There there)
         std::rethrow_exception(failure);
 }
 
+// Runs work(part) for parts 0..parts-1, each on a thread of its own (part 0 on this
+// one); the first error in part order is rethrown once all are done.
+template <class Work>
+void InParts(std::size_t parts, Work work)
+{
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    const auto run = [&](std::size_t part) {
+        try {
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    try {
+        for (std::size_t part = 1; part < parts; ++part)
+            threads.emplace_back(run, part);
+    } catch (...) { // no thread to be had: the rest runs here
+        for (std::size_t part = threads.size() + 1; part < parts; ++part)
+            run(part);
+    }
+    run(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 // Enough cars that a second thread pays for itself.
 constexpr std::size_t kTogether = 65536;
+
+// Parts for work on n cars that any number of threads can share.
+std::size_t PartsFor(std::size_t n)
+{
+    if (n < kTogether)
+        return 1;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({cores, std::size_t(4), n / (kTogether / 2)});
+}
 
 // The exchange sort's order of the cars, given their positions sorted by model (equal
 // models in file order) and a test for equal models at two such places.
@@ -290,21 +337,104 @@ std::vector<std::size_t> ExchangeOrder(std::vector<std::size_t> byModel, SameMod
     return order;
 }
 
-// The same from model keys; sorts the keys.
-std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& keys)
+bool SameModel(const ModelKey& a, const ModelKey& b)
 {
-    // Two halves at once, then one merge.
-    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
-    MaybeTogether(keys.size() >= kTogether, [&] { std::sort(keys.begin(), middle); },
-                  [&] { std::sort(middle, keys.end()); });
-    std::inplace_merge(keys.begin(), middle, keys.end());
-    std::vector<std::size_t> byModel(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        byModel[i] = keys[i].index;
-    return ExchangeOrder(std::move(byModel), [&](std::size_t a, std::size_t b) {
-        return keys[a].length == keys[b].length &&
-               std::equal(std::begin(keys[a].words), std::end(keys[a].words), std::begin(keys[b].words));
+    return a.length == b.length && std::equal(std::begin(a.words), std::end(a.words), std::begin(b.words));
+}
+
+// When few models are shared by many cars, sorting a car for each is wasted: number the
+// models through a hash table, sort only the distinct ones and place the cars by
+// counting, equal models in file order. Gives up, with an empty result, as soon as the
+// models are too many for that to pay.
+std::vector<std::size_t> ExchangeOrderFewModels(const std::vector<ModelKey>& first, const std::vector<ModelKey>& second)
+{
+    const std::size_t n = first.size() + second.size();
+    const std::size_t most = n / 8 + 16;
+    const int bits = static_cast<int>(std::bit_width(2 * most));
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> slots(mask + 1, kNone); // model numbers
+    std::vector<ModelKey> models;
+    std::vector<std::uint32_t> modelOf(n);
+    for (std::size_t car = 0; car < n; ++car) {
+        const ModelKey& key = car < first.size() ? first[car] : second[car - first.size()];
+        std::uint64_t hash = key.length;
+        for (const std::uint64_t word : key.words)
+            hash = std::rotl(hash, 23) ^ word;
+        hash *= 0x9E3779B97F4A7C15u;
+        std::size_t slot = static_cast<std::size_t>(hash >> (64 - bits));
+        while (slots[slot] != kNone && !SameModel(models[slots[slot]], key))
+            slot = (slot + 1) & mask;
+        if (slots[slot] == kNone) {
+            // Mostly distinct models show in the first few thousand cars already.
+            if (models.size() == most || (car == 4096 && models.size() > 2048))
+                return {};
+            slots[slot] = static_cast<std::uint32_t>(models.size());
+            models.push_back(key);
+        }
+        modelOf[car] = slots[slot];
+    }
+    std::vector<std::uint32_t> byKey(models.size());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
+        ModelKey x = models[a], y = models[b];
+        x.index = y.index = 0;
+        return x < y;
     });
+    std::vector<std::size_t> start(models.size() + 1, 0); // by model number
+    for (std::uint32_t model : modelOf)
+        ++start[model];
+    std::size_t sum = 0;
+    std::vector<std::uint32_t> rank(models.size());
+    for (std::size_t r = 0; r < byKey.size(); ++r) {
+        const std::size_t count = start[byKey[r]];
+        rank[byKey[r]] = static_cast<std::uint32_t>(r);
+        start[byKey[r]] = sum;
+        sum += count;
+    }
+    std::vector<std::size_t> byModel(n);
+    std::vector<std::uint32_t> modelAt(n); // by place in byModel
+    for (std::size_t car = 0; car < n; ++car) {
+        const std::size_t place = start[modelOf[car]]++;
+        byModel[place] = car;
+        modelAt[place] = modelOf[car];
+    }
+    return ExchangeOrder(std::move(byModel), [&](std::size_t a, std::size_t b) { return modelAt[a] == modelAt[b]; });
+}
+
+// The same from model keys: the cars of `first`, then those of `second` (whose
+// indexes count on from first's). Takes both key lists.
+std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& first, std::vector<ModelKey>& second)
+{
+    const std::size_t n = first.size() + second.size();
+    if (std::vector<std::size_t> order = ExchangeOrderFewModels(first, second); !order.empty()) {
+        first = {};
+        second = {};
+        return order;
+    }
+    // Each run sorted on its own thread, then one merge; one list is sorted as two halves
+    // all the same, and its indexes are already its own.
+    std::uint32_t offset = static_cast<std::uint32_t>(first.size());
+    if (second.empty() && n >= kTogether) {
+        const auto middle = first.begin() + static_cast<std::ptrdiff_t>(n / 2);
+        second.assign(middle, first.end());
+        first.erase(middle, first.end());
+        offset = 0;
+    }
+    MaybeTogether(n >= kTogether, [&] { std::sort(first.begin(), first.end()); },
+                  [&] {
+                      for (ModelKey& key : second)
+                          key.index += offset;
+                      std::sort(second.begin(), second.end());
+                  });
+    std::vector<ModelKey> keys(n);
+    std::merge(first.begin(), first.end(), second.begin(), second.end(), keys.begin());
+    first = {};
+    second = {};
+    std::vector<std::size_t> byModel(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byModel[i] = keys[i].index;
+    return ExchangeOrder(std::move(byModel), [&](std::size_t a, std::size_t b) { return SameModel(keys[a], keys[b]); });
 }
 
 } // namespace
@@ -429,49 +559,42 @@ void CatalogueParser::EndInput()
     EndLine();
 }
 
-void CatalogueParser::Append(CatalogueParser&& later)
-{
-    const auto offset = static_cast<std::uint32_t>(keys_.size());
-    records_.append(later.records_);
-    years_.insert(years_.end(), later.years_.begin(), later.years_.end());
-    keys_.reserve(keys_.size() + later.keys_.size());
-    for (ModelKey key : later.keys_) {
-        key.index += offset;
-        keys_.push_back(key);
-    }
-    lineNumber_ += later.lineNumber_ - 1;
-    ended_ = later.ended_;
-    later = CatalogueParser();
-}
-
 CatalogueParser::CatalogueParser() = default;
 CatalogueParser::~CatalogueParser() = default;
 CatalogueParser& CatalogueParser::operator=(CatalogueParser&&) noexcept = default;
 
-TCars CatalogueParser::Take(const std::vector<std::size_t>& order)
+void CatalogueParser::Take(const std::vector<std::size_t>& order, CatalogueParser& later, TCars& cars)
 {
-    TCars cars(order.size());
-    const auto build = [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) {
+    // Cars from `offset` on are the later parser's.
+    const std::size_t offset = years_.size();
+    const char* const records[2] = {records_.data(), later.records_.data()};
+    const int* const years[2] = {years_.data(), later.years_.data()};
+    const auto place = [offset](std::size_t car) {
+        const std::size_t side = car >= offset ? 1 : 0;
+        return std::pair(side, car - side * offset);
+    };
+    // Each car is written by one part only.
+    const std::size_t parts = PartsFor(order.size());
+    InParts(parts, [&](std::size_t part) {
+        const std::size_t last = order.size() * (part + 1) / parts;
+        for (std::size_t i = order.size() * part / parts; i < last; ++i) {
 #if defined(__GNUC__)
             // The records are read in sorted order, that is all over the file: fetch ahead.
             if (i + 16 < last) {
-                const char* ahead = records_.data() + order[i + 16] * kTextBytes;
+                const auto [side, at] = place(order[i + 16]);
+                const char* ahead = records[side] + at * kTextBytes;
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(&years_[order[i + 16]]);
+                __builtin_prefetch(years[side] + at);
             }
 #endif
-            const std::size_t car = order[i];
-            ParseFields(std::string_view(records_).substr(car * kTextBytes, kTextBytes), cars[i]);
-            cars[i].Decade = DecadeText(years_[car]);
+            const auto [side, at] = place(order[i]);
+            ParseFields(std::string_view(records[side] + at * kTextBytes, kTextBytes), cars[i]);
+            cars[i].Decade = DecadeText(years[side][at]);
         }
-    };
-    // A large catalogue is built in two halves at once; each car is written by one side only.
-    const std::size_t half = order.size() / 2;
-    MaybeTogether(order.size() >= kTogether, [&] { build(0, half); }, [&] { build(half, order.size()); });
+    });
     *this = CatalogueParser();
-    return cars;
+    later = CatalogueParser();
 }
 
 TCars CatalogueParser::Finish()
@@ -479,13 +602,29 @@ TCars CatalogueParser::Finish()
     EndLine();
     std::vector<std::size_t> order(keys_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    return Take(order);
+    TCars cars(order.size());
+    CatalogueParser none;
+    Take(order, none, cars);
+    return cars;
 }
 
 TCars CatalogueParser::FinishSorted()
 {
+    return FinishSorted(CatalogueParser());
+}
+
+TCars CatalogueParser::FinishSorted(CatalogueParser&& later)
+{
     EndLine();
-    return Take(ExchangeOrder(keys_));
+    later.EndLine();
+    // The empty cars are made while the order is worked out: that is most of a large
+    // catalogue's memory to be touched once.
+    const std::size_t n = keys_.size() + later.keys_.size();
+    std::vector<std::size_t> order;
+    TCars cars;
+    MaybeTogether(n >= kTogether, [&] { order = ExchangeOrder(keys_, later.keys_); }, [&] { cars.resize(n); });
+    Take(order, later, cars);
+    return cars;
 }
 
 void SortCars(TCars& cars)
@@ -496,7 +635,8 @@ void SortCars(TCars& cars)
         std::vector<ModelKey> keys(n);
         for (std::size_t i = 0; i < n; ++i)
             keys[i] = KeyOf(cars[i].Model, i);
-        order = ExchangeOrder(keys);
+        std::vector<ModelKey> none;
+        order = ExchangeOrder(keys, none);
     } else { // models longer than a key: compare the text itself
         std::vector<std::size_t> byModel(n);
         std::iota(byModel.begin(), byModel.end(), std::size_t{0});
@@ -571,10 +711,10 @@ void ReadCars(TCars& cars)
     File file = OpenCatalogue();
     std::error_code error;
     const auto size = std::filesystem::file_size("cars.txt", error); // fails for a folder
+    const std::size_t half = error ? 0 : HalfWay(file.get(), static_cast<std::size_t>(size));
     CatalogueParser parser;
     if (!error)
-        parser.Reserve(static_cast<std::size_t>(size));
-    const std::size_t half = error ? 0 : HalfWay(file.get(), static_cast<std::size_t>(size));
+        parser.Reserve(half > 0 ? half : static_cast<std::size_t>(size));
     // A large catalogue is read as two halves at once, each from its own handle; the
     // first half's failure, or its byte 26, comes first, as in a read from the start.
     CatalogueParser second;
@@ -605,7 +745,8 @@ void ReadCars(TCars& cars)
                 throw CatalogueError(failure.RuntimeText(), failure.Line() + parser.NextLine() - 1);
             }
         }
-        parser.Append(std::move(second));
+        cars = parser.FinishSorted(std::move(second));
+        return;
     }
     cars = parser.FinishSorted();
 }

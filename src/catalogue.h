@@ -49,18 +49,19 @@ public:
     // Ends the last line; the cars in file order, or sorted as SortCars sorts.
     TCars Finish();
     TCars FinishSorted();
+    // The same with the cars of `later`, which read the part of the file after this
+    // one's (this one's input ended at a line break), after this one's cars.
+    TCars FinishSorted(CatalogueParser&& later);
     bool Ended() const { return ended_; }
     // The number the next line would have.
     std::size_t NextLine() const { return lineNumber_; }
     // Ends the last line, which may have no line break; throws for its year.
     void EndInput();
-    // Takes over the cars of a parser that read the part of the file after this one's,
-    // which must begin with a line: this one's input ended at a line break.
-    void Append(CatalogueParser&& later);
 
 private:
     void EndLine();
-    TCars Take(const std::vector<std::size_t>& order);
+    // Fills cars (as many as order) with this parser's cars and then later's, in order.
+    void Take(const std::vector<std::size_t>& order, CatalogueParser& later, TCars& cars);
 
     std::string records_; // the 94 bytes of a car's text columns
     std::vector<int> years_;

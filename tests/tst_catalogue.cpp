@@ -380,10 +380,10 @@ void TestCatalogue::largeCatalogueSortsTheSame_data()
 void TestCatalogue::largeCatalogueSortsTheSame()
 {
     QFETCH(int, models);
-    // Large enough that the work is shared by two threads.
+    // Large enough that the work is shared by four threads where there are the cores.
     std::string file;
     std::mt19937 random(static_cast<unsigned>(models));
-    for (int i = 0; i < 70000; ++i)
+    for (int i = 0; i < 140000; ++i)
         file += Line(std::to_string(i % 1000), "Make", "Model" + std::to_string(random() % unsigned(models)), "Maker",
                      std::to_string(1900 + random() % 130)) + "\n";
     CatalogueParser parser;
