@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
@@ -280,6 +281,12 @@ void SetTimerInterval(QTimer* timer, int milliseconds)
 {
     if (timer->interval() != milliseconds)
         timer->setInterval(milliseconds);
+}
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
 }
 
 void AnswerListModel::SetItems(std::vector<std::string> items)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QTableWidget>
 #include <QString>
 
 #include <exception>
@@ -76,6 +77,15 @@ void AnnounceValue(QObject* control, const QString& value);
 void SetTimerEnabled(QTimer* timer, bool enabled);
 // A new interval restarts a running timer; the interval in force changes nothing.
 void SetTimerInterval(QTimer* timer, int milliseconds);
+
+// The string grid: a table of text cells with no headers; a fixed column is drawn as
+// cells. The headers are hidden from the start, so that they never measure labels
+// nobody sees (that was a seventh of the window's start-up).
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+};
 
 // The answer list's items, held as bytes and turned into text only when shown, so a
 // list of a million answers is set in one step.
