@@ -381,15 +381,13 @@ std::vector<std::size_t> ExchangeOrderFewModels(const std::vector<ModelKey>& fir
         x.index = y.index = 0;
         return x < y;
     });
-    std::vector<std::size_t> start(models.size() + 1, 0); // by model number
+    std::vector<std::size_t> start(models.size(), 0); // by model number
     for (std::uint32_t model : modelOf)
         ++start[model];
     std::size_t sum = 0;
-    std::vector<std::uint32_t> rank(models.size());
-    for (std::size_t r = 0; r < byKey.size(); ++r) {
-        const std::size_t count = start[byKey[r]];
-        rank[byKey[r]] = static_cast<std::uint32_t>(r);
-        start[byKey[r]] = sum;
+    for (const std::uint32_t model : byKey) { // counts become first places
+        const std::size_t count = start[model];
+        start[model] = sum;
         sum += count;
     }
     std::vector<std::size_t> byModel(n);
@@ -403,7 +401,7 @@ std::vector<std::size_t> ExchangeOrderFewModels(const std::vector<ModelKey>& fir
 }
 
 // The same from model keys: the cars of `first`, then those of `second` (whose
-// indexes count on from first's). Takes both key lists.
+// indexes count on from first's). Empties both key lists.
 std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& first, std::vector<ModelKey>& second)
 {
     const std::size_t n = first.size() + second.size();
