@@ -9,10 +9,8 @@
 
 int main(int argc, char* argv[])
 {
-    FontConfigWarmup fonts;
     QApplication application(argc, argv);
     QApplication::setWindowIcon(WindowIcon());
-    fonts.Wait();
     TfCars window;
     bench::FirstPaint firstPaint(&window);
     window.show();

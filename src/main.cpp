@@ -6,10 +6,8 @@
 
 int main(int argc, char* argv[])
 {
-    FontConfigWarmup fonts; // overlaps the GUI library's own start
     QApplication application(argc, argv);
     QApplication::setWindowIcon(WindowIcon());
-    fonts.Wait();
     TfCars window;
     window.show();
     return QApplication::exec();

@@ -24,30 +24,9 @@
 #include <limits>
 #include <stdexcept>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#include <dlfcn.h>
-#endif
-
 // jpeglib.h needs FILE and size_t declared first; jerror.h names its messages.
 #include <jpeglib.h>
 #include <jerror.h>
-
-FontConfigWarmup::FontConfigWarmup()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // The GUI library loads fontconfig and calls FcInit itself when it first needs a
-    // font; a second FcInit finds the configuration built and returns at once.
-    using Init = int (*)();
-    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
-        thread_ = std::thread(init);
-#endif
-}
-
-void FontConfigWarmup::Wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
 
 QIcon WindowIcon()
 {

@@ -10,28 +10,11 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 class QIcon;
 class QLabel;
 class QTimer;
-
-// Reads the system's font configuration on a thread of its own from construction, so
-// that the slowest step of drawing the first text overlaps the start of the GUI
-// library. Wait() before the first widget is made; it is a no-op where the font
-// system is not fontconfig.
-class FontConfigWarmup {
-public:
-    FontConfigWarmup();
-    ~FontConfigWarmup() { Wait(); }
-    FontConfigWarmup(const FontConfigWarmup&) = delete;
-    FontConfigWarmup& operator=(const FontConfigWarmup&) = delete;
-    void Wait();
-
-private:
-    std::thread thread_;
-};
 
 // The window icon in the sizes a title bar and task switcher use (the resource's
 // :/icons/hicolor/NxN/torvane.png files).
