@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,14 +65,22 @@ struct ModelKey {
     std::uint32_t length;
     std::uint32_t index; // file position: equal models keep their file order
 
-    bool operator<(const ModelKey& other) const
+    // By model only: byte order, a proper prefix first.
+    std::strong_ordering CompareModel(const ModelKey& other) const
     {
         for (std::size_t i = 0; i < std::size(words); ++i)
             if (words[i] != other.words[i])
-                return words[i] < other.words[i];
-        if (length != other.length)
-            return length < other.length; // a proper prefix first
-        return index < other.index;
+                return words[i] <=> other.words[i];
+        return length <=> other.length;
+    }
+    bool SameModel(const ModelKey& other) const
+    {
+        return length == other.length && std::equal(std::begin(words), std::end(words), std::begin(other.words));
+    }
+    bool operator<(const ModelKey& other) const
+    {
+        const std::strong_ordering model = CompareModel(other);
+        return model < 0 || (model == 0 && index < other.index);
     }
 };
 
@@ -184,35 +193,6 @@ std::string ErrnoText(int error)
     }
 }
 
-// Runs `here` on this thread and `there` on a second one at once, when `together`;
-// otherwise one after the other. An error from either is rethrown once both are done.
-template <class Here, class There>
-void MaybeTogether(bool together, Here here, There there)
-{
-    if (!together) {
-        here();
-        there();
-        return;
-    }
-    std::exception_ptr failure;
-    std::thread second([&] {
-        try {
-            there();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    try {
-        here();
-    } catch (...) {
-        second.join();
-        throw;
-    }
-    second.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // Runs work(part) for parts 0..parts-1, each on a thread of its own (part 0 on this
 // one); the first error in part order is rethrown once all are done.
 template <class Work>
@@ -241,6 +221,20 @@ void InParts(std::size_t parts, Work work)
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+}
+
+// Runs `here` on this thread and `there` on a second one at once, when `together`;
+// otherwise one after the other. An error from either is rethrown once both are done,
+// here's first.
+template <class Here, class There>
+void MaybeTogether(bool together, Here here, There there)
+{
+    if (!together) {
+        here();
+        there();
+        return;
+    }
+    InParts(2, [&](std::size_t part) { part == 0 ? here() : there(); });
 }
 
 // Enough cars that a second thread pays for itself.
@@ -337,11 +331,6 @@ std::vector<std::size_t> ExchangeOrder(std::vector<std::size_t> byModel, SameMod
     return order;
 }
 
-bool SameModel(const ModelKey& a, const ModelKey& b)
-{
-    return a.length == b.length && std::equal(std::begin(a.words), std::end(a.words), std::begin(b.words));
-}
-
 // When few models are shared by many cars, sorting a car for each is wasted: number the
 // models through a hash table, sort only the distinct ones and place the cars by
 // counting, equal models in file order. Gives up, with an empty result, as soon as the
@@ -363,7 +352,7 @@ std::vector<std::size_t> ExchangeOrderFewModels(const std::vector<ModelKey>& fir
             hash = std::rotl(hash, 23) ^ word;
         hash *= 0x9E3779B97F4A7C15u;
         std::size_t slot = static_cast<std::size_t>(hash >> (64 - bits));
-        while (slots[slot] != kNone && !SameModel(models[slots[slot]], key))
+        while (slots[slot] != kNone && !models[slots[slot]].SameModel(key))
             slot = (slot + 1) & mask;
         if (slots[slot] == kNone) {
             // Mostly distinct models show in the first few thousand cars already.
@@ -376,11 +365,7 @@ std::vector<std::size_t> ExchangeOrderFewModels(const std::vector<ModelKey>& fir
     }
     std::vector<std::uint32_t> byKey(models.size());
     std::iota(byKey.begin(), byKey.end(), 0u);
-    std::sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
-        ModelKey x = models[a], y = models[b];
-        x.index = y.index = 0;
-        return x < y;
-    });
+    std::sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) { return models[a].CompareModel(models[b]) < 0; });
     std::vector<std::size_t> start(models.size(), 0); // by model number
     for (std::uint32_t model : modelOf)
         ++start[model];
@@ -410,29 +395,29 @@ std::vector<std::size_t> ExchangeOrder(std::vector<ModelKey>& first, std::vector
         second = {};
         return order;
     }
-    // Each run sorted on its own thread, then one merge; one list is sorted as two halves
-    // all the same, and its indexes are already its own.
+    // Each run sorted on its own thread, then one merge; one list is sorted as its two
+    // halves all the same, and its indexes are already its own.
+    std::span<ModelKey> run(first), later(second);
     std::uint32_t offset = static_cast<std::uint32_t>(first.size());
-    if (second.empty() && n >= kTogether) {
-        const auto middle = first.begin() + static_cast<std::ptrdiff_t>(n / 2);
-        second.assign(middle, first.end());
-        first.erase(middle, first.end());
+    if (second.empty()) {
+        later = run.subspan(n / 2);
+        run = run.first(n / 2);
         offset = 0;
     }
-    MaybeTogether(n >= kTogether, [&] { std::sort(first.begin(), first.end()); },
+    MaybeTogether(n >= kTogether, [&] { std::sort(run.begin(), run.end()); },
                   [&] {
-                      for (ModelKey& key : second)
+                      for (ModelKey& key : later)
                           key.index += offset;
-                      std::sort(second.begin(), second.end());
+                      std::sort(later.begin(), later.end());
                   });
     std::vector<ModelKey> keys(n);
-    std::merge(first.begin(), first.end(), second.begin(), second.end(), keys.begin());
+    std::merge(run.begin(), run.end(), later.begin(), later.end(), keys.begin());
     first = {};
     second = {};
     std::vector<std::size_t> byModel(n);
     for (std::size_t i = 0; i < n; ++i)
         byModel[i] = keys[i].index;
-    return ExchangeOrder(std::move(byModel), [&](std::size_t a, std::size_t b) { return SameModel(keys[a], keys[b]); });
+    return ExchangeOrder(std::move(byModel), [&](std::size_t a, std::size_t b) { return keys[a].SameModel(keys[b]); });
 }
 
 } // namespace

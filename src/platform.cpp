@@ -67,8 +67,6 @@ std::string Bytes(const QString& text)
 
 namespace {
 
-// Qt's own reader, for what our libjpeg path leaves to it: CMYK and YCCK pictures, or
-// every picture when the libjpeg found lacks libjpeg-turbo's extensions.
 // Whether decoding a picture of this size would need more than Qt allows a picture.
 bool TooLarge(qint64 width, qint64 height)
 {
@@ -81,6 +79,8 @@ QString TooLargeText(qint64 width, qint64 height)
     return QStringLiteral("its size of %1 x %2 pixels is too large").arg(width).arg(height);
 }
 
+// Qt's own reader, for what our libjpeg path leaves to it: CMYK and YCCK pictures, or
+// every picture when the libjpeg found lacks libjpeg-turbo's extensions.
 QImage ReadWithQt(QIODevice* device, const std::function<void(const QString&)>& fail)
 {
     QImageReader reader(device);

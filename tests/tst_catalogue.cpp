@@ -1,6 +1,7 @@
 // Catalogue reading: lines, columns, trimming, the year and decade rules, the failures,
 // and the sort against the exchange sort it must reproduce.
 #include "catalogue.h"
+#include "catalogueline.h"
 #include "runtime.h"
 
 #include <QDir>
@@ -15,19 +16,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-std::string Pad(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
-// One catalogue line in its byte columns.
-std::string Line(const std::string& pic, const std::string& make, const std::string& model,
-                 const std::string& manufacturer, const std::string& year)
-{
-    return Pad(pic, 3) + " " + Pad(make, 20) + Pad(model, 30) + Pad(manufacturer, 40) + year;
-}
 
 std::string Describe(const TCars& cars)
 {

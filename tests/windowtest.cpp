@@ -1,6 +1,7 @@
 #include "windowtest.h"
 
 #include "cars.h"
+#include "catalogueline.h"
 #include "runtime.h"
 
 #include <QAbstractButton>
@@ -12,12 +13,6 @@
 #include <QTest>
 
 namespace {
-
-std::string Pad(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
 
 QByteArray Jpeg(const QColor& colour, QSize size = {400, 300})
 {
@@ -41,7 +36,7 @@ void Write(const QString& path, const QByteArray& bytes)
 
 std::string CatalogueLine(const TestCar& car)
 {
-    return Pad(car.pic, 3) + " " + Pad(car.make, 20) + Pad(car.model, 30) + Pad(car.manufacturer, 40) + car.year;
+    return Line(car.pic, car.make, car.model, car.manufacturer, car.year);
 }
 
 void WritePicture(const QString& path, Picture kind, const QColor& colour)
