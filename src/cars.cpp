@@ -140,7 +140,7 @@ void TfCars::FormCreate()
         ReportError(error);
     }
     NCars = static_cast<int>(Cars.size());
-    runtime::RandSeed(runtime::GetTickCount());
+    runtime::SeedRandom(runtime::MillisecondsSinceStart());
     NQuestions = 20;
     ui.mQuizMakes->trigger();
 }
@@ -205,7 +205,7 @@ void TfCars::mQuizExitClick()
 
 void TfCars::mHelpHelpClick()
 {
-    MessageBox(QStringLiteral("\"Torvane\" help"),
+    ShowMessage(QStringLiteral("\"Torvane\" help"),
                QStringLiteral("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. "
                               "Push the \"Start\" button to begin. "
                               "For the car picture displayed, choose the make, model, manufacturer, or decade "
@@ -220,7 +220,7 @@ void TfCars::mHelpHelpClick()
 
 void TfCars::mHelpAboutClick()
 {
-    MessageBox(QStringLiteral("About \"Torvane\""),
+    ShowMessage(QStringLiteral("About \"Torvane\""),
                QStringLiteral("Famous roze reze (plus slideshow).\r\n\r\n"
                               "Version 1.0, a picture quiz about famous cars, built on Qt %1.")
                    .arg(QString::fromLatin1(qVersion())),
@@ -289,7 +289,7 @@ void TfCars::CheckAnswer()
 
 void TfCars::EndQuiz()
 {
-    MessageBox(QStringLiteral("Quiz end"), QStringLiteral("All cars have been done. Quiz terminated."),
+    ShowMessage(QStringLiteral("Quiz end"), QStringLiteral("All cars have been done. Quiz terminated."),
                MessageKind::Information);
     ui.btStart->setText(kStart);
     ui.btStart->setEnabled(false);
@@ -326,8 +326,8 @@ void TfCars::tiSlideshowTimer()
     if (runtime::FileExists(path))
         LoadPicture(ui.imCar, path);
     else
-        MessageBox(QStringLiteral("File error"),
-                   QStringLiteral("Picture file ") + QtText(runtime::ExtractFileName(path)) +
+        ShowMessage(QStringLiteral("File error"),
+                   QStringLiteral("Picture file ") + QtText(runtime::FileNamePart(path)) +
                        QStringLiteral(" not found!"),
                    MessageKind::Warning);
 }
@@ -335,7 +335,7 @@ void TfCars::tiSlideshowTimer()
 void TfCars::EndSlideshow(const QString& text)
 {
     SetTimerEnabled(tiSlideshow, false);
-    MessageBox(QStringLiteral("Slideshow end"), text, MessageKind::Information);
+    ShowMessage(QStringLiteral("Slideshow end"), text, MessageKind::Information);
     ui.btStart->setEnabled(false);
     ui.btPause->hide();
 }

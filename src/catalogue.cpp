@@ -459,7 +459,7 @@ TCar ParseLine(std::string_view line)
 {
     TCar car;
     ParseFields(line, car);
-    car.Decade = DecadeText(runtime::StrToInt(Column(line, 94, 4)));
+    car.Decade = DecadeText(runtime::ParseInteger(Column(line, 94, 4)));
     return car;
 }
 
@@ -468,8 +468,8 @@ void CatalogueParser::EndLine()
     if (lineStarted_) {
         int year = 0;
         try {
-            year = runtime::StrToInt(Column(line_, 94, 4));
-        } catch (const runtime::EConvertError& error) {
+            year = runtime::ParseInteger(Column(line_, 94, 4));
+        } catch (const runtime::IntegerSyntaxError& error) {
             throw CatalogueError(error.Text(), lineNumber_);
         }
         keys_.push_back(KeyOf(Trim(Column(line_, 24, 30)), keys_.size()));
@@ -736,5 +736,5 @@ void ReadCars(TCars& cars)
 
 std::string PicturePath(const TCar& car)
 {
-    return runtime::SetDirSeparators("./pics/" + runtime::DisplayText(car.PicName) + ".jpg");
+    return runtime::WithNativeSeparators("./pics/" + runtime::DisplayText(car.PicName) + ".jpg");
 }

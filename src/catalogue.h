@@ -76,7 +76,7 @@ private:
 // The decade text of a production-start year.
 const std::string& DecadeText(int year);
 
-// The car of one non-empty line; throws runtime::EConvertError for a bad year.
+// The car of one non-empty line; throws runtime::IntegerSyntaxError for a bad year.
 TCar ParseLine(std::string_view line);
 
 // Sorts by model into exactly the order of the exchange sort (for i < j, swap when

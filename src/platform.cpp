@@ -38,7 +38,7 @@ QIcon WindowIcon()
     return icon;
 }
 
-void MessageBox(const QString& title, const QString& text, MessageKind kind)
+void ShowMessage(const QString& title, const QString& text, MessageKind kind)
 {
     QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title,
                     text, QMessageBox::Ok, QApplication::activeWindow());
@@ -49,7 +49,7 @@ void MessageBox(const QString& title, const QString& text, MessageKind kind)
 void ReportError(const std::exception& error)
 {
     const auto* whole = dynamic_cast<const runtime::Error*>(&error);
-    MessageBox(QStringLiteral("Error"), QtText(whole ? whole->Text() : std::string(error.what())), MessageKind::Warning);
+    ShowMessage(QStringLiteral("Error"), QtText(whole ? whole->Text() : std::string(error.what())), MessageKind::Warning);
 }
 
 QString QtText(std::string_view bytes)

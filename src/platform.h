@@ -23,7 +23,7 @@ QIcon WindowIcon();
 enum class MessageKind { Information, Warning };
 
 // Modal, one OK button; returns when the user has closed it.
-void MessageBox(const QString& title, const QString& text, MessageKind kind);
+void ShowMessage(const QString& title, const QString& text, MessageKind kind);
 
 // The standard error report: the error's own text in a modal box.
 void ReportError(const std::exception& error);

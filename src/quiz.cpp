@@ -64,7 +64,7 @@ std::optional<int> DrawCar(TCarsDone& done, const std::function<bool(int)>& hasP
 {
     auto left = static_cast<std::size_t>(std::count(done.begin(), done.end(), false));
     while (left > 0) {
-        const auto car = static_cast<int>(runtime::Random(static_cast<std::uint32_t>(done.size())));
+        const auto car = static_cast<int>(runtime::RandomBelow(static_cast<std::uint32_t>(done.size())));
         if (done[car])
             continue;
         done[car] = true;

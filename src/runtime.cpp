@@ -21,7 +21,7 @@ int DigitValue(unsigned char c)
 
 [[noreturn]] void InvalidInteger(std::string_view text)
 {
-    throw EConvertError("\"" + std::string(text) + "\" is an invalid integer");
+    throw IntegerSyntaxError("\"" + std::string(text) + "\" is an invalid integer");
 }
 
 std::mt19937& Generator()
@@ -68,7 +68,7 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
 
 } // namespace
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t ParseInteger(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -129,7 +129,7 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }
 
-std::string SetDirSeparators(std::string path)
+std::string WithNativeSeparators(std::string path)
 {
     const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
     for (char& c : path)
@@ -138,7 +138,7 @@ std::string SetDirSeparators(std::string path)
     return path;
 }
 
-std::string ExtractFileName(const std::string& path)
+std::string FileNamePart(const std::string& path)
 {
 #ifdef _WIN32
     const char* const separators = "\\/:";
@@ -149,19 +149,19 @@ std::string ExtractFileName(const std::string& path)
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 
-std::uint32_t GetTickCount()
+std::uint32_t MillisecondsSinceStart()
 {
     // steady_clock counts from system start on the platforms we build for.
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-void RandSeed(std::uint32_t seed)
+void SeedRandom(std::uint32_t seed)
 {
     Generator().seed(seed);
 }
 
-std::uint32_t Random(std::uint32_t n)
+std::uint32_t RandomBelow(std::uint32_t n)
 {
     const std::uint64_t output = Generator()();
     return static_cast<std::uint32_t>((output * n) >> 32);

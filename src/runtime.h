@@ -22,30 +22,30 @@ private:
 };
 
 // The runtime's conversion error ("\"%s\" is an invalid integer").
-class EConvertError : public Error {
+class IntegerSyntaxError : public Error {
 public:
     using Error::Error;
 };
 
 // Optional blanks/tabs, optional sign, optional base prefix ($ x X 0x 0X hex, % binary,
 // & octal), then digits of that base to the end of the text; 32-bit range.
-std::int32_t StrToInt(std::string_view text);
+std::int32_t ParseInteger(std::string_view text);
 
 // True for an existing regular file (or a link to one); a folder is not a file.
 bool FileExists(const std::string& path);
 
 // Every "/" turned into the platform's directory separator.
-std::string SetDirSeparators(std::string path);
+std::string WithNativeSeparators(std::string path);
 
 // What follows the last directory separator (or drive colon, where there are drives).
-std::string ExtractFileName(const std::string& path);
+std::string FileNamePart(const std::string& path);
 
 // Milliseconds since system start, as the 32-bit tick count.
-std::uint32_t GetTickCount();
+std::uint32_t MillisecondsSinceStart();
 
 // The runtime's generator: MT19937; a draw below n is the upper 32 bits of output * n.
-void RandSeed(std::uint32_t seed);
-std::uint32_t Random(std::uint32_t n);
+void SeedRandom(std::uint32_t seed);
+std::uint32_t RandomBelow(std::uint32_t n);
 
 // The bytes as they show on screen: valid UTF-8 stays, every byte that is not part
 // of a valid sequence becomes "?". The result is always valid UTF-8.

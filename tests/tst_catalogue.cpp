@@ -234,13 +234,13 @@ void TestCatalogue::strToInt()
     QFETCH(int, value);
     const std::string bytes = text.toStdString();
     if (valid) {
-        QCOMPARE(runtime::StrToInt(bytes), value);
+        QCOMPARE(runtime::ParseInteger(bytes), value);
         return;
     }
     try {
-        runtime::StrToInt(bytes);
+        runtime::ParseInteger(bytes);
         QFAIL("accepted");
-    } catch (const runtime::EConvertError& error) {
+    } catch (const runtime::IntegerSyntaxError& error) {
         QCOMPARE(error.Text(), "\"" + bytes + "\" is an invalid integer");
     }
 }
@@ -474,7 +474,7 @@ void TestCatalogue::picturePath()
 {
     QCOMPARE(QString::fromStdString(PicturePath({"7  ", "", "", "", ""})), QDir::toNativeSeparators("./pics/7  .jpg"));
     QCOMPARE(QString::fromStdString(PicturePath({"a\xff" "b", "", "", "", ""})), QDir::toNativeSeparators("./pics/a?b.jpg"));
-    QCOMPARE(QString::fromStdString(runtime::ExtractFileName(PicturePath({"abc", "", "", "", ""}))), QString("abc.jpg"));
+    QCOMPARE(QString::fromStdString(runtime::FileNamePart(PicturePath({"abc", "", "", "", ""}))), QString("abc.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -127,7 +127,7 @@ void TestNoWrite::quizAndSlideshowWriteNothing()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // A seed whose draws leave no failed question last: that one would make it 21.
-        runtime::RandSeed(1);
+        runtime::SeedRandom(1);
         // A whole quiz: 20 answers, and the error report if the text file is drawn.
         for (int click = 0; click < 60 && window.ui.btStart->isEnabled(); ++click)
             QTest::mouseClick(window.ui.btStart, Qt::LeftButton);

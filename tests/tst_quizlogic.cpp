@@ -88,15 +88,15 @@ void TestQuizLogic::formatNumber()
 void TestQuizLogic::drawFollowsTheGenerator()
 {
     // A seeded draw takes the generator's numbers in turn, skipping cars already drawn.
-    runtime::RandSeed(42);
+    runtime::SeedRandom(42);
     std::vector<int> expected;
     std::set<int> seen;
     while (expected.size() < 10) {
-        const auto car = static_cast<int>(runtime::Random(10));
+        const auto car = static_cast<int>(runtime::RandomBelow(10));
         if (seen.insert(car).second)
             expected.push_back(car);
     }
-    runtime::RandSeed(42);
+    runtime::SeedRandom(42);
     TCarsDone done(10, false);
     std::vector<int> drawn;
     while (const auto car = DrawCar(done, [](int) { return true; }))
@@ -104,16 +104,16 @@ void TestQuizLogic::drawFollowsTheGenerator()
     QCOMPARE(drawn, expected);
     // The bound is applied as the upper half of output * n.
     std::mt19937 reference(7);
-    runtime::RandSeed(7);
+    runtime::SeedRandom(7);
     for (int i = 0; i < 100; ++i) {
         const std::uint64_t output = reference();
-        QCOMPARE(runtime::Random(1000), static_cast<std::uint32_t>((output * 1000) >> 32));
+        QCOMPARE(runtime::RandomBelow(1000), static_cast<std::uint32_t>((output * 1000) >> 32));
     }
 }
 
 void TestQuizLogic::drawSkipsMissingPicturesAndEnds()
 {
-    runtime::RandSeed(1);
+    runtime::SeedRandom(1);
     TCarsDone done(50, false);
     std::set<int> drawn;
     while (const auto car = DrawCar(done, [](int index) { return index % 2 == 0; })) {

@@ -221,7 +221,7 @@ private:
         window_ = std::make_unique<TfCars>();
         window_->show();
         window_->tiSlideshow->setInterval(kIdle);
-        runtime::RandSeed(static_cast<std::uint32_t>(random_()));
+        runtime::SeedRandom(static_cast<std::uint32_t>(random_()));
         // Ours come after the window's own queued tick, so they run once it has run.
         connect(window_->tiSlideshow, &QTimer::timeout, this, [this] { window_->tiSlideshow->setInterval(kIdle); });
         connect(window_->tiSlideshow, &QTimer::timeout, this, [this] { Ticked(); }, Qt::QueuedConnection);

@@ -250,7 +250,7 @@ void TestWindow::invalidUtf8InTheLists()
     QVERIFY(window);
     QCOMPARE(ListItems(*window), QStringList({"Ab?", "Ab?"}));
     // An answer with such bytes is never matched by what the list gives back.
-    runtime::RandSeed(3);
+    runtime::SeedRandom(3);
     for (int question = 0; question < 4; ++question) {
         QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
         QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
@@ -371,7 +371,7 @@ void TestWindow::wholeQuiz()
     CatalogueFolder folder(cars);
     auto window = OpenWindow();
     QVERIFY(window);
-    runtime::RandSeed(2024);
+    runtime::SeedRandom(2024);
     // Which car each picture shows, told apart by its colour.
     std::vector<QColor> colours;
     for (const TestCar& car : cars)

@@ -178,7 +178,7 @@ void SeedFirstDraw(std::uint32_t car, std::uint32_t cars)
 {
     std::uint32_t seed = 0;
     do {
-        runtime::RandSeed(++seed);
-    } while (runtime::Random(cars) != car);
-    runtime::RandSeed(seed);
+        runtime::SeedRandom(++seed);
+    } while (runtime::RandomBelow(cars) != car);
+    runtime::SeedRandom(seed);
 }

@@ -133,7 +133,7 @@ void CheckFailure(const CatalogueError& error, const std::vector<std::string_vie
             continue;
         try {
             ParseLine(lines[n]);
-        } catch (const runtime::EConvertError&) {
+        } catch (const runtime::IntegerSyntaxError&) {
             Broken("the error names the first bad line", std::to_string(n + 1));
         }
     }
@@ -145,7 +145,7 @@ void CheckFailure(const CatalogueError& error, const std::vector<std::string_vie
     bool threw = false;
     try {
         ParseLine(line);
-    } catch (const runtime::EConvertError&) {
+    } catch (const runtime::IntegerSyntaxError&) {
         threw = true;
     }
     Expect(threw, "the line alone fails as well");
