@@ -2,7 +2,7 @@
 // ./cars.txt) up to the window's first paint; see firstpaint.h.
 #include "cars.h"
 #include "firstpaint.h"
-#include "platform.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,11 @@
 #include "cars.h"
 
-#include "platform.h"
+#include "accessibility.h"
+#include "messages.h"
 #include "runtime.h"
+#include "textconversion.h"
+#include "timers.h"
+#include "widgets.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "cars.h"
-#include "platform.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -2,8 +2,8 @@
 // say or names that lead elsewhere, in the quiz and in the slideshow; and catalogues
 // that are huge, odd or broken, after which the window must still answer.
 #include "cars.h"
-#include "platform.h"
 #include "runtime.h"
+#include "textconversion.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>

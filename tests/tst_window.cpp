@@ -1,8 +1,8 @@
 // The main window as a user meets it: start-up, the menus, the quiz lists, Help, About,
 // Exit, a failed load, and whole quizzes played through the real buttons and boxes.
 #include "cars.h"
-#include "platform.h"
 #include "runtime.h"
+#include "windowicon.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>

@@ -1,19 +1,9 @@
-#include "platform.h"
+#include "picture.h"
 
-#include "runtime.h"
-
-#include <QAccessible>
-#include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QHeaderView>
-#include <QIcon>
 #include <QImageReader>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPixmap>
 #include <QSysInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <csetjmp>
@@ -27,43 +17,6 @@
 // jpeglib.h needs FILE and size_t declared first; jerror.h names its messages.
 #include <jpeglib.h>
 #include <jerror.h>
-
-QIcon WindowIcon()
-{
-    // Small files: decoding the 256-pixel icon cost more at start-up than the
-    // catalogue and the first quiz together.
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/torvane.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-void ShowMessage(const QString& title, const QString& text, MessageKind kind)
-{
-    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title,
-                    text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText); // catalogue text is never markup
-    box.exec();
-}
-
-void ReportError(const std::exception& error)
-{
-    const auto* whole = dynamic_cast<const runtime::Error*>(&error);
-    ShowMessage(QStringLiteral("Error"), QtText(whole ? whole->Text() : std::string(error.what())), MessageKind::Warning);
-}
-
-QString QtText(std::string_view bytes)
-{
-    if (runtime::IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const std::string shown = runtime::DisplayText(bytes);
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-}
-
-std::string Bytes(const QString& text)
-{
-    return text.toStdString();
-}
 
 namespace {
 
@@ -191,7 +144,7 @@ Decoded DecodeJpeg(JpegDecoder& decoder, const QByteArray& bytes, QImage& image)
 
 } // namespace
 
-void LoadPicture(QLabel* picture, const std::string& path)
+QImage ReadPicture(const std::string& path)
 {
     const QString name = QString::fromStdString(path);
     const auto fail = [&](const QString& reason) {
@@ -239,56 +192,5 @@ void LoadPicture(QLabel* picture, const std::string& path)
 #else
     image = readWithQt(); // without libjpeg-turbo's extensions it would be Qt's conversion again
 #endif
-    picture->setPixmap(QPixmap::fromImage(std::move(image)));
-}
-
-void AnnounceValue(QObject* control, const QString& value)
-{
-    QAccessibleValueChangeEvent event(control, value);
-    QAccessible::updateAccessibility(&event);
-}
-
-void SetTimerEnabled(QTimer* timer, bool enabled)
-{
-    if (!enabled)
-        timer->stop();
-    else if (!timer->isActive())
-        timer->start();
-}
-
-void SetTimerInterval(QTimer* timer, int milliseconds)
-{
-    if (timer->interval() != milliseconds)
-        timer->setInterval(milliseconds);
-}
-
-TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
-{
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-}
-
-void AnswerListModel::SetItems(std::vector<std::string> items)
-{
-    beginResetModel();
-    items_ = std::move(items);
-    endResetModel();
-}
-
-int AnswerListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
-}
-
-QVariant AnswerListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= static_cast<int>(items_.size()))
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const std::string& item = items_[static_cast<std::size_t>(index.row())];
-        return QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
-    }
-    if (role == Qt::SizeHintRole)
-        return QSize(-1, 25); // the list's item height
-    return {};
+    return image;
 }

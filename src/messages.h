@@ -1,0 +1,32 @@
+// The message box every user-facing message goes through, the standard report of
+// errors that no handler catches, and the guard that keeps them out of Qt's dispatch.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+enum class MessageKind { Information, Warning };
+
+// Modal, one OK button; returns when the user has closed it.
+void ShowMessage(const QString& title, const QString& text, MessageKind kind);
+
+// The standard error report: the error's own text in a modal box.
+void ReportError(const std::exception& error);
+
+// A handler wrapped so that an error it does not catch ends it and is reported, and
+// the program goes on; nothing thrown may cross Qt's event dispatch.
+template <class Handler>
+auto Guarded(Handler handler)
+{
+    return [handler](auto&&...) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ReportError(error);
+        } catch (...) {
+            ReportError(std::runtime_error("Unknown error"));
+        }
+    };
+}
