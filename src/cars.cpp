@@ -7,9 +7,14 @@
 #include "timers.h"
 #include "widgets.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFontDatabase>
-#include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
 #include <QTableWidgetItem>
+
+#include <algorithm>
 
 TfCars* fCars = nullptr;
 
@@ -34,11 +39,24 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
 {
     fCars = this; // FormCreate already reaches the controls through it
     ui.setupUi(this);
+    // A separator with text shows as a section title; the design's "-" means a line.
     ui.MenuItem1->setSeparator(true);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    SetUpFonts();
+    SetUpGrid();
+    SetUpAnswerList();
+    SetUpTimer();
+    SetUpPauseKeys();
+    announcer = new Announcer(ui.centralWidget);
+    PlaceWindow();
+    ConnectHandlers();
+    FormCreate();
+}
 
-    // The form's font heights are pixels; Designer can only store points.
+// The form's font heights are pixels; Designer can only store points.
+void TfCars::SetUpFonts()
+{
     ui.mMenu->setFont(QApplication::font());
     setFont(PixelFont(font(), 18));
     ui.stQuiz->setFont(PixelFont(ui.stQuiz->font(), 17));
@@ -47,6 +65,10 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
                           QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
     gridFont.setStyleHint(QFont::Monospace);
     ui.sgEval->setFont(PixelFont(gridFont, 18));
+}
+
+void TfCars::SetUpGrid()
+{
     ui.sgEval->setColumnWidth(0, 109);
     ui.sgEval->setColumnWidth(1, 64);
     for (int row = 0; row < ui.sgEval->rowCount(); ++row) {
@@ -57,25 +79,85 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
         value->setFlags(Qt::ItemIsEnabled);
         ui.sgEval->setItem(row, 1, value);
     }
+}
 
+void TfCars::SetUpAnswerList()
+{
     // A plain list popup opens at once even with a million answers; set after the
-    // fonts, since a style sheet fixes the font the widget has when it is applied.
+    // fonts, since a style sheet fixes the font the widget has when it is applied. That
+    // popup has its scroll bar switched off by Qt, though it shows 12 entries at a time.
     ui.cobQuestions->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    ui.cobQuestions->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     answers = new AnswerListModel(this);
     ui.cobQuestions->setModel(answers);
+    // The list takes no focus from Tab, so its keys work from the action button too.
+    auto* keys = new AnswerListKeys(ui.cobQuestions, ui.btStart);
+    // Moving the list from the button changes nothing where the focus is: say what it chose.
+    connect(keys, &AnswerListKeys::ChosenFromButton, this, [this] { announcer->Announce(ui.cobQuestions->currentText()); });
+}
 
+void TfCars::SetUpTimer()
+{
     tiSlideshow = new QTimer(this);
     tiSlideshow->setObjectName(QStringLiteral("tiSlideshow"));
     tiSlideshow->setInterval(1500);
     tiSlideshow->setTimerType(Qt::PreciseTimer); // a coarse timer may tick up to 5% early
+}
 
-    // The answer list takes no focus, so its keys work from the action button.
-    ui.btStart->installEventFilter(this);
+// btPause has no tab stop; while it is shown, these keys press it from anywhere in the window.
+void TfCars::SetUpPauseKeys()
+{
+    auto* toggle = new QShortcut(ui.btPause);
+    toggle->setKeys({QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_MediaTogglePlayPause)});
+    connect(toggle, &QShortcut::activated, ui.btPause, &QPushButton::click);
+    // The keys that only play or only pause act only when they would change something.
+    const auto pressWhenCaption = [this](const QKeySequence& key, const QString& caption) {
+        auto* shortcut = new QShortcut(key, ui.btPause);
+        connect(shortcut, &QShortcut::activated, ui.btPause, [this, caption] {
+            if (ui.btPause->text() == caption)
+                ui.btPause->click();
+        });
+    };
+    pressWhenCaption(QKeySequence(Qt::Key_MediaPlay), kResume);
+    pressWhenCaption(QKeySequence(Qt::Key_MediaPause), kPause);
+    ui.btPause->setToolTip(QStringLiteral("Pause or resume the slideshow (P, Pause, Play/Pause)"));
+}
 
+// The designed place, unless part of the window would be off its screen there.
+void TfCars::PlaceWindow()
+{
     resize(611, 451 + ui.mMenu->sizeHint().height());
     move(121, 107);
-    ConnectHandlers();
-    FormCreate();
+    FitOnScreen(QGuiApplication::screenAt(pos()));
+}
+
+void TfCars::FitOnScreen(const QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QPoint fitting = PlaceOnScreen(frameGeometry(), screen->availableGeometry());
+    if (fitting != frameGeometry().topLeft())
+        move(fitting);
+}
+
+// A window manager adds its frame once the window is shown: fit the framed window once
+// more then. Later moves are the user's.
+void TfCars::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (!fittedInFrame_ && frameGeometry() != geometry()) {
+        fittedInFrame_ = true;
+        FitOnScreen(screen());
+    }
+}
+
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available)
+{
+    const auto along = [](int at, int length, int start, int room) { return std::max(start, std::min(at, start + room - length)); };
+    return {along(frame.x(), frame.width(), available.x(), available.width()),
+            along(frame.y(), frame.height(), available.y(), available.height())};
 }
 
 TfCars::~TfCars()
@@ -117,22 +199,6 @@ void TfCars::ConnectHandlers()
         Qt::QueuedConnection);
 }
 
-bool TfCars::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != ui.btStart || event->type() != QEvent::KeyPress || !ui.cobQuestions->isVisible())
-        return QMainWindow::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool listKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
-                         key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
-                         key->key() == Qt::Key_F4;
-    const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Space &&
-                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!listKey && !typed)
-        return QMainWindow::eventFilter(watched, event);
-    QCoreApplication::sendEvent(ui.cobQuestions, event); // the list's own keys and type-ahead
-    return true;
-}
-
 void TfCars::FormCreate()
 {
     ui.edCar->move(ui.edCar->x(), ui.cobQuestions->y());
@@ -167,6 +233,11 @@ void NewQuiz(int quiz, const TCars& cars)
     FillQuestions(quiz, cars);
     ui.btStart->setEnabled(true);
     ui.btStart->setText(kStart);
+    ui.btStart->setAccessibleDescription(QString());
+    // Play goes on from the action button, also when the focus fell to the grid while
+    // the button was disabled after an end.
+    if (const QWidget* focus = QApplication::focusWidget(); focus && focus->window() == fCars)
+        ui.btStart->setFocus();
     ui.btPause->setText(kPause);
     ui.btPause->hide();
 }
@@ -180,25 +251,27 @@ void FillQuestions(int quiz, const TCars& cars)
 
 void TfCars::mQuizMakesClick()
 {
-    Quiz = 0;
-    NewQuiz(Quiz, Cars);
+    ChooseQuiz(0);
 }
 
 void TfCars::mQuizModelsClick()
 {
-    Quiz = 1;
-    NewQuiz(Quiz, Cars);
+    ChooseQuiz(1);
 }
 
 void TfCars::mQuizManufacturersClick()
 {
-    Quiz = 2;
-    NewQuiz(Quiz, Cars);
+    ChooseQuiz(2);
 }
 
 void TfCars::mQuizProductionClick()
 {
-    Quiz = 3;
+    ChooseQuiz(3);
+}
+
+void TfCars::ChooseQuiz(int quiz)
+{
+    Quiz = quiz;
     NewQuiz(Quiz, Cars);
 }
 
@@ -261,8 +334,10 @@ void TfCars::AskQuestion(bool first)
     Car = *drawn;
     LoadPicture(ui.imCar, PicturePath(Cars[static_cast<std::size_t>(Car)]));
     Answer = AnswerField(Cars[static_cast<std::size_t>(Car)], Quiz);
-    ui.imCar->setAccessibleDescription(QStringLiteral("Question %1 of %2").arg(Question).arg(NQuestions));
+    const QString question = QStringLiteral("Question %1 of %2").arg(Question).arg(NQuestions);
+    ui.imCar->setAccessibleDescription(question);
     ui.btStart->setText(kAnswer);
+    Announce(question);
 }
 
 void TfCars::CheckAnswer()
@@ -277,7 +352,6 @@ void TfCars::CheckAnswer()
         palette.setColor(QPalette::Text, QColor(255, 0, 0));
     }
     ui.edEval->setPalette(palette);
-    AnnounceValue(ui.edEval, ui.edEval->text());
     const auto cell = [this](int row, const std::string& text) {
         ui.sgEval->item(row, 1)->setText(QString::fromStdString(text));
     };
@@ -285,10 +359,18 @@ void TfCars::CheckAnswer()
     cell(1, FormatNumber(Correct, ""));
     cell(2, FormatNumber(Question - Correct, ""));
     cell(3, FormatNumber(ScorePercent(Correct, Question), "%"));
-    if (Question < NQuestions)
+    const QString result = QStringLiteral("%1, %2 of %3 correct, score %4%")
+                               .arg(ui.edEval->text())
+                               .arg(Correct)
+                               .arg(Question)
+                               .arg(ScorePercent(Correct, Question));
+    if (Question < NQuestions) {
         ui.btStart->setText(kQuestion);
-    else
+        Announce(result);
+    } else {
+        Announce(result); // before the box, which speaks for itself
         EndQuiz();
+    }
 }
 
 void TfCars::EndQuiz()
@@ -324,8 +406,8 @@ void TfCars::tiSlideshowTimer()
     }
     const TCar& car = Cars[static_cast<std::size_t>(Car - 1)];
     ui.edCar->setText(QtText(car.Model));
-    AnnounceValue(ui.edCar, ui.edCar->text());
     ui.imCar->setAccessibleDescription(QStringLiteral("Slide %1 of %2").arg(Car).arg(NCars));
+    Announce(QStringLiteral("%1, slide %2 of %3").arg(ui.edCar->text()).arg(Car).arg(NCars));
     const std::string path = PicturePath(car);
     if (runtime::FileExists(path))
         LoadPicture(ui.imCar, path);
@@ -349,10 +431,20 @@ void TfCars::btPauseClick()
     if (ui.btPause->text() == kPause) {
         SetTimerEnabled(tiSlideshow, false);
         ui.btPause->setText(kResume);
+        Announce(QStringLiteral("Slideshow paused"));
     } else {
         ui.btPause->setText(kPause);
         SetTimerEnabled(tiSlideshow, true);
+        Announce(QStringLiteral("Slideshow resumed"));
     }
+}
+
+// Spoken by a screen reader at once, and kept on the action button, where the focus
+// is, to be read again with it.
+void TfCars::Announce(const QString& text)
+{
+    ui.btStart->setAccessibleDescription(text);
+    announcer->Announce(text);
 }
 
 void TfCars::ChooseInterval(QAction* item, int milliseconds)

@@ -1,8 +1,9 @@
 // The main window. Its controls come from cars.ui; its handlers carry the quiz and the
 // slideshow. The caption of btStart is the state of both ("Start", "Answer",
 // "Question" for the quiz, "Stop" for the slideshow), btPause's is the pause state.
-// Widget-free rules live in catalogue.h and quiz.h; every message box, error report
-// and picture load goes through platform.h.
+// Widget-free rules live in catalogue.h and quiz.h; every message box and error report
+// goes through messages.h, picture loads and the window's own widgets through widgets.h,
+// and what a screen reader is told of its own accord through accessibility.h.
 #pragma once
 
 #include "catalogue.h"
@@ -10,11 +11,15 @@
 #include "ui_cars.h"
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
 #include <QTimer>
 
 #include <string>
 
+class Announcer;
 class AnswerListModel;
+class QScreen;
 
 class TfCars : public QMainWindow {
     Q_OBJECT
@@ -36,8 +41,18 @@ public:
     Ui::TfCars ui;
     QTimer* tiSlideshow = nullptr;
     AnswerListModel* answers = nullptr;
+    Announcer* announcer = nullptr;
 
 private:
+    void SetUpFonts();
+    void SetUpGrid();
+    void SetUpAnswerList();
+    void SetUpTimer();
+    void SetUpPauseKeys();
+    void PlaceWindow();
+    void FitOnScreen(const QScreen* screen);
+    void moveEvent(QMoveEvent* event) override;
+
     void FormCreate();
     void mQuizMakesClick();
     void mQuizModelsClick();
@@ -55,13 +70,16 @@ private:
     void btPauseClick();
     void tiSlideshowTimer();
 
+    void ChooseQuiz(int quiz);
     void AskQuestion(bool first);
     void CheckAnswer();
     void EndQuiz();
     void EndSlideshow(const QString& text);
     void ChooseInterval(QAction* item, int milliseconds);
+    void Announce(const QString& text);
     void ConnectHandlers();
-    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool fittedInFrame_ = false;
 };
 
 // The one window, reachable before its form is built.
@@ -69,3 +87,8 @@ extern TfCars* fCars;
 
 void NewQuiz(int quiz, const TCars& cars);
 void FillQuestions(int quiz, const TCars& cars);
+
+// Where a window of this frame goes on a screen's free area: where it is, when it fits
+// there whole; otherwise moved just far enough to fit, and to the area's top left
+// corner on an axis where it is larger than the area.
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available);

@@ -2,10 +2,15 @@
 
 #include "picture.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -13,6 +18,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    setTabKeyNavigation(false);
 }
 
 void AnswerListModel::SetItems(std::vector<std::string> items)
@@ -38,6 +44,105 @@ QVariant AnswerListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::SizeHintRole)
         return QSize(-1, 25); // the list's item height
     return {};
+}
+
+int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current)
+{
+    const int rows = model.rowCount();
+    if (typed.isEmpty() || rows == 0)
+        return -1;
+    const bool oneLetterAgain = typed.size() > 1 && typed.count(typed.front(), Qt::CaseInsensitive) == typed.size();
+    const int from = oneLetterAgain && current >= 0 ? (current + 1) % rows : 0;
+    // Without Qt::MatchCaseSensitive, MatchStartsWith ignores case.
+    const QModelIndexList found = model.match(model.index(from, 0), Qt::DisplayRole, oneLetterAgain ? typed.left(1) : typed,
+                                              1, Qt::MatchStartsWith | Qt::MatchWrap);
+    return found.isEmpty() ? -1 : found.first().row();
+}
+
+namespace {
+
+bool IsListKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End ||
+           key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_F4;
+}
+
+} // namespace
+
+AnswerListKeys::AnswerListKeys(QComboBox* list, QWidget* button) : QObject(list), list_(list), button_(button)
+{
+    button->installEventFilter(this);
+    list->installEventFilter(this);
+    list->view()->installEventFilter(this);
+}
+
+bool AnswerListKeys::Searching() const
+{
+    return !typed_.isEmpty() && lastTyped_.isValid() && lastTyped_.elapsed() < QApplication::keyboardInputInterval();
+}
+
+bool AnswerListKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && list_->isVisible())
+        return KeyPress(watched, static_cast<QKeyEvent*>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+bool AnswerListKeys::KeyPress(QObject* watched, QKeyEvent* key)
+{
+    const int before = list_->currentIndex();
+    const bool handled = ListKeyPress(watched, key);
+    if (handled && watched == button_ && list_->currentIndex() != before)
+        emit ChosenFromButton();
+    return handled;
+}
+
+bool AnswerListKeys::ListKeyPress(QObject* watched, QKeyEvent* key)
+{
+    const bool inPopup = watched == list_->view();
+    const QString text = key->text();
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !text.isEmpty() && text.front().isPrint() && (key->key() != Qt::Key_Space || Searching())) {
+        Type(text, inPopup);
+        return true;
+    }
+    // Shift, dead keys and the like, which make a letter, leave a search going.
+    if (!text.isEmpty() || IsListKey(key->key()))
+        typed_.clear();
+    if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
+        if (inPopup) // the popup's own paging does just that
+            return false;
+        if (list_->count() > 0) {
+            const int page = key->key() == Qt::Key_PageDown ? list_->maxVisibleItems() : -list_->maxVisibleItems();
+            Select(std::clamp(list_->currentIndex() + page, 0, list_->count() - 1), false);
+        }
+        return true;
+    }
+    if (watched == button_ && IsListKey(key->key())) {
+        QCoreApplication::sendEvent(list_, key);
+        return true;
+    }
+    return false;
+}
+
+void AnswerListKeys::Type(const QString& text, bool inPopup)
+{
+    typed_ = Searching() ? typed_ + text : text;
+    lastTyped_.start();
+    const int current = inPopup ? list_->view()->currentIndex().row() : list_->currentIndex();
+    Select(TypeAheadRow(*list_->model(), typed_, current), inPopup);
+}
+
+void AnswerListKeys::Select(int row, bool inPopup)
+{
+    if (row < 0)
+        return;
+    if (inPopup) {
+        QAbstractItemView* view = list_->view();
+        view->setCurrentIndex(view->model()->index(row, list_->modelColumn()));
+    } else {
+        list_->setCurrentIndex(row);
+    }
 }
 
 void LoadPicture(QLabel* picture, const std::string& path)

@@ -1,18 +1,22 @@
-// The window's own widgets: the string grid, the answer list's model, and a picture
-// shown in a label.
+// The window's own widgets: the string grid, the answer list's model and keys, and a
+// picture shown in a label.
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QTableWidget>
 
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 // The string grid: a table of text cells with no headers; a fixed column is drawn as
 // cells. The headers are hidden from the start, so that they never measure labels
-// nobody sees (that was a seventh of the window's start-up).
+// nobody sees (that was a seventh of the window's start-up). Tab and Shift+Tab move on
+// to the next control, as they leave any other; the arrow keys move between cells.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -31,6 +35,41 @@ public:
 
 private:
     std::vector<std::string> items_;
+};
+
+// The row that type-ahead picks for the typed text: the first from the top that begins
+// with it, ignoring case. One letter typed again ("mm") steps on from `current` to the
+// next row with that letter, round to the top. -1 when no row fits.
+int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current);
+
+// The answer list's keys, wherever the user is: on the action button (the list takes
+// no focus from Tab), on the list itself or in its open popup. Letters search from the
+// top; a space typed within the list's search interval (the application's keyboard
+// input interval) belongs to the search, otherwise it is left to the button; Page Up
+// and Page Down move by the popup's page of entries; the other list keys go to the list.
+class AnswerListKeys : public QObject {
+    Q_OBJECT
+public:
+    AnswerListKeys(QComboBox* list, QWidget* button);
+    bool Searching() const;
+
+signals:
+    // A key on the button chose another entry; the focus stayed on the button.
+    void ChosenFromButton();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool KeyPress(QObject* watched, QKeyEvent* key);
+    bool ListKeyPress(QObject* watched, QKeyEvent* key);
+    void Type(const QString& text, bool inPopup);
+    void Select(int row, bool inPopup);
+
+    QComboBox* list_;
+    QWidget* button_;
+    QString typed_;
+    QElapsedTimer lastTyped_;
 };
 
 // Loads the JPEG file into the picture control, replacing what it showed, or throws
