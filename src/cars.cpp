@@ -39,8 +39,10 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
 {
     fCars = this; // FormCreate already reaches the controls through it
     ui.setupUi(this);
-    // A separator with text shows as a section title; the design's "-" means a line.
+    // The design's "-" is a line: a separator with text shows as a section title, and
+    // Options keeps its leading separator (cars.ui) where a menu would hide it.
     ui.MenuItem1->setSeparator(true);
+    ui.mSettings->setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; margin: 4px 6px; background: palette(mid); }"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     SetUpFonts();

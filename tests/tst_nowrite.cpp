@@ -101,7 +101,7 @@ std::vector<TestCar> SomeCars()
 
 } // namespace
 
-class TestNoWrite : public QObject {
+class TestNoWrite : public WindowTestCase {
     Q_OBJECT
 private slots:
     void cleanupTestCase();
@@ -122,7 +122,6 @@ void TestNoWrite::quizAndSlideshowWriteNothing()
     QVERIFY(QString(folder.path()).startsWith(QString::fromStdString(root)));
     const Snapshot before = Take();
     {
-        BoxWatcher boxes;
         TfCars window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -131,15 +130,15 @@ void TestNoWrite::quizAndSlideshowWriteNothing()
         // A whole quiz: 20 answers, and the error report if the text file is drawn.
         for (int click = 0; click < 60 && window.ui.btStart->isEnabled(); ++click)
             QTest::mouseClick(window.ui.btStart, Qt::LeftButton);
-        QVERIFY(!boxes.seen.isEmpty());
-        QCOMPARE(boxes.seen.last().title, QString("Quiz end"));
+        QVERIFY(!boxes->seen.isEmpty());
+        QCOMPARE(boxes->seen.last().title, QString("Quiz end"));
         QCOMPARE(window.ui.sgEval->item(0, 1)->text(), QString("  20"));
         window.ui.mSettingsSlideshow1->trigger();
         window.tiSlideshow->setInterval(10);
         window.ui.mQuizSlideshow->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(boxes.seen.last().title == "Slideshow end", 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(boxes->seen.last().title == "Slideshow end", 20000);
         QStringList titles;
-        for (const auto& box : boxes.seen)
+        for (const auto& box : boxes->seen)
             titles << box.title;
         QVERIFY(titles.contains("File error"));
         QVERIFY(titles.contains("Error"));

@@ -117,8 +117,9 @@ struct Model {
 
 class Walker : public QObject {
 public:
-    Walker(std::uint32_t seed, int steps, std::vector<WalkCar> cars)
-        : random_(seed), steps_(steps), cars_(std::move(cars))
+    // The boxes are the walk's to close: `boxes` only finds them.
+    Walker(std::uint32_t seed, int steps, std::vector<WalkCar> cars, BoxWatcher& boxes)
+        : random_(seed), steps_(steps), cars_(std::move(cars)), boxes_(boxes)
     {
     }
 
@@ -151,7 +152,7 @@ private:
     std::vector<QColor> colours_;
     std::unique_ptr<TfCars> window_;
     Model model_;
-    QList<QPointer<QMessageBox>> known_; // boxes in the order they appeared
+    BoxWatcher& boxes_;
     bool pendingDraw_ = false;
     int ticksInFlight_ = 0;
     int waitedForTick_ = 0;
@@ -214,7 +215,6 @@ private:
 
     void OpenWindow()
     {
-        known_.clear();
         model_ = Model{};
         model_.items = Items(0);
         window_.reset();
@@ -312,15 +312,9 @@ private:
 
     QList<QMessageBox*> OpenBoxes()
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box && box->isVisible() && !known_.contains(box))
-                known_ << box;
-        }
         QList<QMessageBox*> open;
-        for (const auto& box : known_)
-            if (box && box->isVisible())
-                open << box.data();
+        for (const auto& box : boxes_.openBoxes())
+            open << box.data();
         return open;
     }
 
@@ -659,18 +653,18 @@ private:
     }
 };
 
-class TestRandomWalk : public QObject {
+class TestRandomWalk : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void cleanup();
     void walk_data();
     void walk();
-};
 
-void TestRandomWalk::cleanup()
-{
-    QVERIFY2(NoBoxOpen(), "a message box was left open");
-}
+private:
+    void Begin() override
+    {
+        boxes->onLook = [](BoxWatcher&) {};
+    }
+};
 
 void TestRandomWalk::walk_data()
 {
@@ -702,7 +696,7 @@ void TestRandomWalk::walk()
     CatalogueFolder folder(lines);
     // Qt's own chatter about bad pictures and the offscreen platform is not the test's concern.
     QTest::failOnWarning(QRegularExpression("^(?!.*(Corrupt JPEG|propagateSizeHints|raise\\(\\)|grabbing)).*$"));
-    Walker walker(seed, steps, catalogue);
+    Walker walker(seed, steps, catalogue, *boxes);
     walker.Start();
     QTRY_VERIFY_WITH_TIMEOUT(walker.done, 400000);
     walker.Finish();

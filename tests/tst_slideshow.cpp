@@ -28,12 +28,9 @@ constexpr int kFast = 20; // ms; the real intervals would only cost time
 
 } // namespace
 
-class TestSlideshow : public QObject {
+class TestSlideshow : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void showsEveryCarThenEnds();
     void emptyCatalogueEndsAtFirstTick();
     void missingPicturesStackBoxesAndGoOn();
@@ -50,22 +47,10 @@ private slots:
     void abandonsAQuiz();
 
 private:
+    void End() override { folder.reset(); }
     void StartFast(TfCars& window);
-    std::unique_ptr<BoxWatcher> boxes;
     std::unique_ptr<CatalogueFolder> folder;
 };
-
-void TestSlideshow::init()
-{
-    boxes = std::make_unique<BoxWatcher>();
-}
-
-void TestSlideshow::cleanup()
-{
-    boxes.reset();
-    folder.reset();
-    QVERIFY2(NoBoxOpen(), "a message box was left open");
-}
 
 void TestSlideshow::StartFast(TfCars& window)
 {

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImageWriter>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -56,13 +58,14 @@ QColor PictureColour(const TfCars& window)
 
 } // namespace
 
-class TestWindow : public QObject {
+class TestWindow : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void startUp();
+    void separatorIsALine();
+    void placeOnScreen_data();
+    void placeOnScreen();
+    void windowFitsOnItsScreen();
     void windowIconHasItsSizes();
     void quizCommands_data();
     void quizCommands();
@@ -85,21 +88,7 @@ private slots:
     void cutShortPictureShows();
     void picturesOfOtherKinds_data();
     void picturesOfOtherKinds();
-
-private:
-    std::unique_ptr<BoxWatcher> boxes;
 };
-
-void TestWindow::init()
-{
-    boxes = std::make_unique<BoxWatcher>();
-}
-
-void TestWindow::cleanup()
-{
-    boxes.reset();
-    QVERIFY2(NoBoxOpen(), "a message box was left open");
-}
 
 void TestWindow::startUp()
 {
@@ -185,6 +174,83 @@ void TestWindow::startUp()
     window->resize(900, 700);
     QTest::qWait(20);
     QCOMPARE(geometry("btStart"), QRect(493, 408, 94, 33));
+}
+
+void TestWindow::separatorIsALine()
+{
+    CatalogueFolder folder(SomeCars(2));
+    auto window = OpenWindow();
+    QVERIFY(window);
+    QAction* separator = window->ui.MenuItem1;
+    QVERIFY(separator->isSeparator());
+    QCOMPARE(separator->text(), QString()); // a separator with text is drawn as a titled section
+    QMenu* options = window->ui.mSettings;
+    QCOMPARE(options->actions().first(), separator);
+    // Drawn as a line: far lower than the item below it, and seen: its middle row differs
+    // from the menu's ground just above.
+    const QRect line = options->actionGeometry(separator);
+    const int item = options->actionGeometry(window->ui.mSettingsSlideshow->menuAction()).height();
+    QVERIFY2(line.height() > 0 && 2 * line.height() < item,
+             qPrintable(QString("separator %1 px, item %2 px").arg(line.height()).arg(item)));
+    options->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(options));
+    const QImage menu = options->grab().toImage();
+    options->hide();
+    const int x = line.center().x();
+    QVERIFY(line.center().y() - 2 > line.top());
+    QVERIFY2(menu.pixelColor(x, line.center().y()) != menu.pixelColor(x, line.center().y() - 2), "no line to be seen");
+}
+
+void TestWindow::placeOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("fits: stays") << QRect(121, 107, 611, 476) << screen << QPoint(121, 107);
+    QTest::newRow("fits exactly at the corner") << QRect(669, 548, 611, 476) << screen << QPoint(669, 548);
+    QTest::newRow("too far right: just far enough left") << QRect(700, 107, 611, 476) << screen << QPoint(669, 107);
+    QTest::newRow("too low: just far enough up") << QRect(121, 600, 611, 476) << screen << QPoint(121, 548);
+    QTest::newRow("scaled twice on 1280x1024") << QRect(121, 107, 613, 493) << QRect(0, 0, 640, 512) << QPoint(27, 19);
+    QTest::newRow("taller than the screen: top edge") << QRect(121, 107, 611, 700) << QRect(0, 0, 800, 600) << QPoint(121, 0);
+    QTest::newRow("larger than the screen: top left") << QRect(121, 107, 900, 700) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+    QTest::newRow("a panel on top: below it") << QRect(121, 10, 611, 476) << QRect(0, 32, 1280, 992) << QPoint(121, 32);
+    QTest::newRow("a panel on the left: beside it") << QRect(20, 107, 611, 476) << QRect(64, 0, 1216, 1024) << QPoint(64, 107);
+    QTest::newRow("a second screen on the right") << QRect(1400, 107, 611, 476) << QRect(1280, 0, 800, 600) << QPoint(1400, 107);
+    QTest::newRow("off a second screen's bottom") << QRect(1400, 300, 611, 476) << QRect(1280, 0, 800, 600) << QPoint(1400, 124);
+}
+
+void TestWindow::placeOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(PlaceOnScreen(frame, available), placed);
+}
+
+// Run a second time by CTest on a screen too small for the window (a scale factor),
+// with TORVANE_WINDOW_MUST_MOVE set.
+void TestWindow::windowFitsOnItsScreen()
+{
+    CatalogueFolder folder(SomeCars(2));
+    auto window = OpenWindow();
+    QVERIFY(window);
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const bool designedFits = available.contains(QRect(QPoint(121, 107), frame.size()));
+    qInfo("screen area %dx%d, window frame %dx%d", available.width(), available.height(), frame.width(), frame.height());
+    QCOMPARE(designedFits, !qEnvironmentVariableIsSet("TORVANE_WINDOW_MUST_MOVE"));
+    if (designedFits) {
+        QCOMPARE(frame.topLeft(), QPoint(121, 107));
+        return;
+    }
+    QVERIFY2(available.contains(frame) || frame.size().width() > available.width() || frame.size().height() > available.height(),
+             "part of the window is off the screen");
+    // Moved no further than needed: touching the edge it would have crossed.
+    QVERIFY(frame.x() == 121 || frame.right() == available.right() || frame.x() == available.x());
+    QVERIFY(frame.y() == 107 || frame.bottom() == available.bottom() || frame.y() == available.y());
+    QVERIFY(window->ui.btStart->rect().translated(window->ui.btStart->mapToGlobal(QPoint(0, 0))).intersects(available));
+    QVERIFY(available.contains(window->ui.btStart->rect().translated(window->ui.btStart->mapToGlobal(QPoint(0, 0)))));
 }
 
 void TestWindow::windowIconHasItsSizes()

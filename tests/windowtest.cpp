@@ -118,8 +118,9 @@ BoxWatcher::BoxWatcher(bool answer) : answer_(answer)
 
 BoxWatcher::~BoxWatcher() = default;
 
-QList<QPointer<QMessageBox>> BoxWatcher::openBoxes() const
+QList<QPointer<QMessageBox>> BoxWatcher::openBoxes()
 {
+    Notice();
     QList<QPointer<QMessageBox>> open;
     for (const auto& box : known_)
         if (box && box->isVisible())
@@ -133,7 +134,15 @@ void BoxWatcher::Answer(QMessageBox* box)
         box->button(QMessageBox::Ok)->click();
 }
 
-void BoxWatcher::Look()
+void BoxWatcher::AnswerWithKey(QMessageBox* box, Qt::Key key)
+{
+    if (!box || !box->isVisible())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == box ? focus : box, key);
+}
+
+void BoxWatcher::Notice()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
@@ -142,6 +151,11 @@ void BoxWatcher::Look()
             seen << Box{box->windowTitle(), box->text(), box->icon()};
         }
     }
+}
+
+void BoxWatcher::Look()
+{
+    Notice();
     if (onLook) {
         onLook(*this);
     } else if (answer_) {
@@ -158,6 +172,19 @@ bool NoBoxOpen()
         if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
             return false;
     return true;
+}
+
+void WindowTestCase::init()
+{
+    boxes = std::make_unique<BoxWatcher>();
+    Begin();
+}
+
+void WindowTestCase::cleanup()
+{
+    End();
+    boxes.reset();
+    QVERIFY2(NoBoxOpen(), "a message box was left open");
 }
 
 std::unique_ptr<TfCars> OpenWindow(bool active)

@@ -1,5 +1,6 @@
 // What the window tests share: a working folder with a catalogue and its pictures,
-// and a watcher that sees and answers the modal boxes as a user would.
+// a watcher that sees and answers the modal boxes as a user would, and the test case
+// that runs every test function with such a watcher and fails it for a box left open.
 #pragma once
 
 #include <QColor>
@@ -55,14 +56,17 @@ public:
     explicit BoxWatcher(bool answer = true);
     ~BoxWatcher() override;
 
-    QList<Box> seen;                          // every box that appeared, in order
-    QList<QPointer<QMessageBox>> openBoxes() const; // oldest first
-    // Called at each look while boxes are open (instead of answering them at once).
+    QList<Box> seen;                         // every box that appeared, in order
+    QList<QPointer<QMessageBox>> openBoxes(); // oldest first, looked up now
+    // Called at each look (instead of answering the boxes at once).
     std::function<void(BoxWatcher&)> onLook;
     static void Answer(QMessageBox* box);
+    // As a keyboard user does: the key goes to the box's focused button.
+    static void AnswerWithKey(QMessageBox* box, Qt::Key key = Qt::Key_Return);
 
 private:
     void Look();
+    void Notice();
     QTimer timer_;
     bool answer_;
     QList<QPointer<QMessageBox>> known_;
@@ -70,6 +74,22 @@ private:
 
 // True when no message box is left open anywhere.
 bool NoBoxOpen();
+
+// A test case over the real window: every test function runs with `boxes` watching
+// (and by default answering) the message boxes, and fails when one is left open after
+// it. Test cases add their own set-up and tidying in Begin() and End(), not in init()
+// and cleanup() slots, which would hide these.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+protected:
+    virtual void Begin() {}
+    virtual void End() {}
+    std::unique_ptr<BoxWatcher> boxes;
+
+private slots:
+    void init();
+    void cleanup();
+};
 
 class TfCars;
 
