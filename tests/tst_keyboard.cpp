@@ -301,8 +301,9 @@ void TestKeyboard::typeAheadRow()
 
 void TestKeyboard::listKeysFromTheActionButton_data()
 {
-    // Each step is a key name, "type <text>" (typed within one search) or "later <text>"
-    // (its first key typed after the search interval, so that a new search begins).
+    // Each step is a key name, "type <text>" (typed within one search), "shift <text>"
+    // (the same, capitals typed with Shift held) or "later <text>" (its first key typed
+    // after the search interval, so that a new search begins).
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<bool>("pressed");
@@ -318,6 +319,7 @@ void TestKeyboard::listKeysFromTheActionButton_data()
         << QStringList{"type lanc", "later la"} << "Lamborghini" << false;
     QTest::newRow("a space within the search belongs to it") << QStringList{"type land r"} << "Land Rover" << false;
     QTest::newRow("capitals") << QStringList{"type ASTON"} << "Aston Martin" << false;
+    QTest::newRow("Shift for the capitals keeps the search") << QStringList{"shift Land Rover"} << "Land Rover" << false;
     QTest::newRow("one letter again steps on") << QStringList{"type mmm"} << "Mini" << false;
     QTest::newRow("one letter again, round to the top") << QStringList{"type fff"} << "Ferrari" << false;
     QTest::newRow("no entry fits: the selection stays") << QStringList{"Down", "type zx"} << "Alpine" << false;
@@ -342,6 +344,10 @@ void TestKeyboard::listKeysFromTheActionButton()
     for (const QString& step : steps) {
         if (step.startsWith("type ")) {
             Type(*window, step.mid(5));
+        } else if (step.startsWith("shift ")) {
+            for (const QChar letter : step.mid(6))
+                QTest::keyClick(window->windowHandle(), letter.toLatin1(),
+                                letter.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (step.startsWith("later ")) {
             QApplication::setKeyboardInputInterval(0); // the interval has gone by
             Type(*window, step.mid(6, 1));
