@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# What a screen reader receives: the real torvane on its own X server (Xvfb) and a
+# private session bus, where the AT-SPI bus and registry start on demand, checked by
+# screenreader.py. Every file made on the way (bus sockets, caches) is in one scratch
+# folder; the X server is waited for, so its lock is gone too when this ends.
+# Usage: screenreader.sh TORVANE PICTURE.jpg
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/torvane-atspi-XXXXXX")
+xvfb=
+finish() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap finish EXIT
+mkdir -p "$scratch/home" "$scratch/tmp"
+mkdir -m 700 "$scratch/runtime"
+export HOME=$scratch/home TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/runtime
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+export XDG_STATE_HOME=$HOME/.local/state
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+
+# A free display of its own; the server says which once it listens.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb=$!
+for _ in $(seq 300); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$scratch/display")
+dbus-run-session -- /usr/bin/python3 "$here/screenreader.py" "$1" "$2"
