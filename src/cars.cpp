@@ -39,12 +39,9 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
 {
     fCars = this; // FormCreate already reaches the controls through it
     ui.setupUi(this);
-    // The design's "-" is a line: a separator with text shows as a section title, and
-    // Options keeps its leading separator (cars.ui) where a menu would hide it.
-    ui.MenuItem1->setSeparator(true);
-    ui.mSettings->setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; margin: 4px 6px; background: palette(mid); }"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    SetUpMenus();
     SetUpFonts();
     SetUpGrid();
     SetUpAnswerList();
@@ -54,6 +51,15 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
     PlaceWindow();
     ConnectHandlers();
     FormCreate();
+}
+
+// The design's "-" in Options is a line. A separator with text shows as a section
+// title; a menu hides a leading separator (cars.ui keeps it); and Fusion draws one of
+// 2 pixels under the menu's border, where nobody sees it.
+void TfCars::SetUpMenus()
+{
+    ui.MenuItem1->setSeparator(true);
+    ui.mSettings->setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; margin: 4px 6px; background: palette(mid); }"));
 }
 
 // The form's font heights are pixels; Designer can only store points.

@@ -44,6 +44,7 @@ public:
     Announcer* announcer = nullptr;
 
 private:
+    void SetUpMenus();
     void SetUpFonts();
     void SetUpGrid();
     void SetUpAnswerList();
