@@ -199,7 +199,7 @@ int BuildCommand(const BuildOptions& options)
     if (!WriteFile(building + "/cars.txt", catalogue, reason))
         return Refuse(output, "cannot write its cars.txt: " + reason);
 
-    std::vector<std::optional<Problem>> failures(sheet.cars.size());
+    std::vector<std::optional<Problem>> failures(sheet.cars.size()), complaints(sheet.cars.size());
     {
         const PhotoAllocationLimit limit;
         ForEachIndex(sheet.cars.size(), options.threads, [&](std::size_t i) {
@@ -208,25 +208,33 @@ int BuildCommand(const BuildOptions& options)
             const auto fail = [&](const std::string& text) {
                 failures[i] = Problem{car.line, Severity::Error, "row " + std::to_string(car.row) + ": " + text};
             };
-            QByteArray picture;
+            QuizPicture picture;
             try {
-                picture = QuizPicture(photo, options.style);
+                picture = MakeQuizPicture(photo, options.style);
             } catch (const PhotoError& error) {
                 return fail("the photo " + photo.toStdString() + " " + error.what());
             }
+            if (!picture.complaints.isEmpty())
+                complaints[i] = Problem{car.line, Severity::Warning,
+                                        "row " + std::to_string(car.row) + ": the photo " + photo.toStdString() +
+                                            " made the decoder complain: " +
+                                            picture.complaints.join(QStringLiteral("; ")).toStdString()};
             std::string why;
-            if (!WriteFile(building + "/pics/" + QString::fromStdString(car.picName) + ".jpg", picture, why))
+            if (!WriteFile(building + "/pics/" + QString::fromStdString(car.picName) + ".jpg", picture.jpeg, why))
                 fail("cannot write its picture pics/" + car.picName + ".jpg: " + why);
         });
     }
     if (StopRequested())
         return kStopped;
     bool failed = false;
-    for (const std::optional<Problem>& failure : failures)
-        if (failure) {
-            Print(sheetName, *failure);
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        if (complaints[i])
+            Print(sheetName, *complaints[i]);
+        if (failures[i]) {
+            Print(sheetName, *failures[i]);
             failed = true;
         }
+    }
     if (failed)
         return 1;
 

@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include "capturedmessages.h"
 #include "catalogue.h"
 #include "cataloguelines.h"
 #include "columns.h"
@@ -51,9 +52,11 @@ public:
         CheckNames();
         CheckPictures();
         CheckDecades();
-        if (report_.withPictures < 20)
-            Warn(0, "only " + Number(report_.withPictures) + " of the cars have a picture the quiz can show: "
-                        "a quiz of 20 questions ends early");
+        if (report_.cars == 0)
+            Warn(0, "there are no cars: the quiz has nothing to ask");
+        else if (report_.withPictures < 20)
+            Warn(0, "only " + Counted(report_.withPictures, "car has", "cars have") +
+                        " a picture the quiz can show: a quiz of 20 questions ends early");
         std::stable_sort(report_.problems.begin(), report_.problems.end(), [](const Problem& a, const Problem& b) {
             return (a.line == 0 ? SIZE_MAX : a.line) < (b.line == 0 ? SIZE_MAX : b.line);
         });
@@ -182,7 +185,7 @@ private:
     void CheckPictures()
     {
         struct Finding {
-            std::optional<Problem> problem, sizeWarning;
+            std::optional<Problem> problem, complaint, sizeWarning;
             bool shows = false;
         };
         std::vector<Finding> findings(pictureLines_.size());
@@ -205,6 +208,7 @@ private:
                 return error(format.isEmpty() ? "is no JPEG" : "is no JPEG but " + format.toUpper().toStdString());
             }
             picture.close();
+            const CapturedMessages captured;
             try {
                 ReadPicture(path);
             } catch (const std::runtime_error& failure) {
@@ -213,6 +217,10 @@ private:
                 return error("cannot be decoded: " + (text.starts_with(prefix) ? text.substr(prefix.size()) : text));
             }
             finding.shows = true;
+            if (!captured.Messages().isEmpty())
+                finding.complaint = Problem{line.number, Severity::Warning,
+                                            "the picture " + shown + " made the decoder complain: " +
+                                                captured.Messages().join(QStringLiteral("; ")).toStdString()};
             const QSize size = QImageReader(file).size();
             if (size.width() > kPictureSize.width() || size.height() > kPictureSize.height())
                 finding.sizeWarning = Problem{line.number, Severity::Warning,
@@ -222,7 +230,7 @@ private:
         });
         std::map<std::string, bool> shows;
         for (std::size_t i = 0; i < findings.size(); ++i) {
-            for (const auto& problem : {findings[i].problem, findings[i].sizeWarning})
+            for (const auto& problem : {findings[i].problem, findings[i].complaint, findings[i].sizeWarning})
                 if (problem)
                     report_.problems.push_back(*problem);
             shows[pictureLines_[i]->car.PicName] = findings[i].shows;

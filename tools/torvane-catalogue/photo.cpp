@@ -1,5 +1,7 @@
 #include "photo.h"
 
+#include "capturedmessages.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +48,9 @@ QByteArray ReadPhoto(const QString& photo)
 
 } // namespace
 
-QByteArray QuizPicture(const QString& photo, const PictureStyle& style)
+QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style)
 {
+    const CapturedMessages captured;
     const QByteArray bytes = ReadPhoto(photo);
     QBuffer buffer;
     buffer.setData(bytes);
@@ -69,7 +72,7 @@ QByteArray QuizPicture(const QString& photo, const PictureStyle& style)
         const QSize upright = turned ? stored.transposed() : stored;
         if (reader.format() == "jpeg" && upright == kPictureSize &&
             reader.transformation() == QImageIOHandler::TransformationNone)
-            return bytes;
+            return {bytes, captured.Messages()};
         scaled = ScaledSize(upright, style.fill);
         // Scaling while decoding: a JPEG is then decoded at an eighth of its size or so.
         reader.setScaledSize(turned ? scaled.transposed() : scaled);
@@ -95,5 +98,5 @@ QByteArray QuizPicture(const QString& photo, const PictureStyle& style)
     writer.setQuality(90);
     if (!writer.write(picture))
         Fail(QStringLiteral("cannot be written as JPEG: ") + writer.errorString());
-    return jpeg;
+    return {jpeg, captured.Messages()};
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -26,6 +27,11 @@ public:
 // is refused. Phone photos of 50 megapixels are common; Qt's own default stops at 33.
 inline constexpr int kPhotoAllocationLimitMB = 1024;
 
-// The picture's JPEG bytes. A JPEG that already is an upright 400 x 300 stays as it is,
-// byte for byte, so that rebuilding a quiz folder loses nothing.
-QByteArray QuizPicture(const QString& photo, const PictureStyle& style);
+struct QuizPicture {
+    QByteArray jpeg;
+    QStringList complaints; // what the decoder logged, such as a file cut short
+};
+
+// The picture made from the photo, or a PhotoError. A JPEG that already is an upright
+// 400 x 300 stays as it is, byte for byte, so that rebuilding a quiz folder loses nothing.
+QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style);
