@@ -70,9 +70,11 @@ private:
         const std::size_t opening = at_++;
         std::string field;
         for (;;) {
-            if (at_ >= bytes_.size())
+            if (at_ >= bytes_.size()) {
+                FailIfInvalidBefore(at_); // the field took in all that is left
                 Fail(opening, "the quoted field that begins at byte " + std::to_string(opening - recordStart_ + 1) +
                                   " never ends: a double quote is missing");
+            }
             const char c = bytes_[at_];
             if (c == '"') {
                 if (at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '"') {

@@ -139,6 +139,11 @@ private:
         static constexpr std::array<const char*, kFields> names = {"photo", "make", "model", "manufacturer", "year",
                                                                    "name"};
         headerFields_ = header.fields.size();
+        if (header.fields.size() == 1 && header.fields[0].find_first_of(";\t") != std::string::npos) {
+            Error(header.line, header.row, "the header row reads " + Quoted(header.fields[0]) +
+                                               ": save the spreadsheet as CSV with commas between its columns");
+            return false;
+        }
         std::string shown;
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
             const std::string name = Lower(TrimBlanks(header.fields[i]));
@@ -154,10 +159,7 @@ private:
         for (std::size_t field = 0; field < kName; ++field) {
             if (columns_[field])
                 continue;
-            std::string text = "no column " + Quoted(names[field]) + ": the header row names " + shown;
-            if (header.fields.size() == 1 && header.fields[0].find_first_of(";\t") != std::string::npos)
-                text += " (save the spreadsheet with commas between its columns)";
-            Error(header.line, header.row, text);
+            Error(header.line, header.row, "no column " + Quoted(names[field]) + ": the header row names " + shown);
         }
         return !sheet_.Failed();
     }
