@@ -2,7 +2,6 @@
 
 #include "capturedmessages.h"
 #include "catalogue.h"
-#include "cataloguelines.h"
 #include "columns.h"
 #include "parallel.h"
 #include "photo.h"
@@ -44,7 +43,8 @@ public:
     CheckReport Run()
     {
         try {
-            ReadCatalogueLines(folder_ + "/cars.txt", [this](const CatalogueLine& line) { CheckLine(line); });
+            LineCutter cutter([this](const CatalogueLine& line) { CheckLine(line); });
+            ReadCatalogueFile(folder_ + "/cars.txt", cutter);
         } catch (const CatalogueError& error) {
             report_.problems.push_back({0, Severity::Error, error.RuntimeText()});
             return std::move(report_);

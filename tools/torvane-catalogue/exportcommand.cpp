@@ -1,7 +1,6 @@
 #include "commands.h"
 
 #include "catalogue.h"
-#include "cataloguelines.h"
 #include "columns.h"
 #include "csv.h"
 #include "problems.h"
@@ -16,7 +15,7 @@ int ExportCommand(const QString& folder)
     std::string csv = "\xEF\xBB\xBFname,photo,make,model,manufacturer,year\r\n";
     Problems problems;
     try {
-        ReadCatalogueLines(folder.toStdString() + "/cars.txt", [&](const CatalogueLine& line) {
+        LineCutter cutter([&](const CatalogueLine& line) {
             if (line.length == 0)
                 return;
             try {
@@ -44,6 +43,7 @@ int ExportCommand(const QString& folder)
             }
             csv += row + "\r\n";
         });
+        ReadCatalogueFile(folder.toStdString() + "/cars.txt", cutter);
     } catch (const CatalogueError& error) {
         problems.push_back({0, Severity::Error, error.RuntimeText()});
     }
