@@ -19,7 +19,8 @@ int UsageError(const QString& text)
     return kUsage;
 }
 
-// A first Ctrl+C lets a build clean up after itself; a second one ends it at once.
+// A first Ctrl+C lets a build clean up after itself; a second one ends it at once. A
+// reader of its messages that goes away (| head) does not stop it half-way.
 void Stop(int)
 {
     RequestStop();
@@ -33,6 +34,8 @@ void StopOnSignals()
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 #else
     std::signal(SIGINT, Stop);
 #endif
