@@ -54,7 +54,7 @@ std::string Cleaned(std::string_view field, bool& replaced)
     return std::string(TrimBlanks(text));
 }
 
-// A name for a file on any system: Windows keeps these four for its devices.
+// Names Windows keeps for its devices: no file there may have one.
 bool ReservedName(std::string_view name)
 {
     return name == "con" || name == "prn" || name == "aux" || name == "nul";
