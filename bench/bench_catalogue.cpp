@@ -3,6 +3,7 @@
 // distinct models and with ten repeated models.
 #include "catalogue.h"
 #include "catalogue_gen.h"
+#include "modelorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,9 +51,13 @@ void BM_ParseCars(benchmark::State& state)
 void BM_SortCars(benchmark::State& state)
 {
     const std::string& text = Catalogue(static_cast<std::size_t>(state.range(0)), Mix(state));
-    CatalogueParser parser;
-    parser.Feed(text);
-    const TCars unsorted = parser.Finish();
+    TCars unsorted;
+    LineCutter cutter([&](const CatalogueLine& line) {
+        if (line.length > 0)
+            unsorted.push_back(ParseLine(line.bytes));
+    });
+    cutter.Feed(text);
+    cutter.End();
     for (auto _ : state) {
         state.PauseTiming();
         TCars cars = unsorted;

@@ -1,11 +1,11 @@
-// The car catalogue: reading "cars.txt" (fixed byte columns, one car per line) and
-// keeping it sorted by model. Plain C++, no Qt.
+// The car catalogue: reading "cars.txt" (fixed byte columns, one car per line) into
+// the cars sorted by model. Plain C++, no Qt.
 #pragma once
 
 #include "runtime.h"
 
 #include <cstddef>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,74 +20,64 @@ struct TCar {
 
 using TCars = std::vector<TCar>;
 
-// A failed load: the runtime's text, and where it happened (line 0: the file itself).
+// A failed load: its cause ("File not found", a year's conversion error) and where it
+// happened (line 0: the file itself). Text() puts both in one sentence for the report.
 class CatalogueError : public runtime::Error {
 public:
-    CatalogueError(const std::string& runtimeText, std::size_t line);
-    const std::string& RuntimeText() const { return runtimeText_; }
+    CatalogueError(const std::string& causeText, std::size_t line);
+    const std::string& RuntimeText() const { return causeText_; } // the cause alone
     std::size_t Line() const { return line_; }
 
 private:
-    std::string runtimeText_;
+    std::string causeText_;
     std::size_t line_;
 };
 
-struct ModelKey;
+// One line of cars.txt as the reader cuts it.
+struct CatalogueLine {
+    std::size_t number;     // 1-based, every line counted, empty ones included
+    std::string_view bytes; // the line's first 98 bytes at most: all the reader uses
+    std::size_t length;     // the line's whole length in bytes
+};
 
-// Cuts the catalogue into lines as it arrives, in pieces of any size, and checks each
-// non-empty line's year at once. A line keeps only its first 98 bytes, so a line of any
-// length costs no memory, and the cars are built once, in their final order.
-class CatalogueParser {
+// Cuts bytes into lines as they arrive, in pieces of any size: LF, CR LF or a lone CR ends a line; a byte 26 ends the input.
+class LineCutter {
 public:
-    CatalogueParser();
-    ~CatalogueParser();
-    CatalogueParser& operator=(CatalogueParser&&) noexcept;
-    // Room for a catalogue of this many bytes, so that reading it copies nothing twice;
-    // untouched room costs no memory.
-    void Reserve(std::size_t fileBytes);
-    void Feed(std::string_view bytes);
-    // Ends the last line; the cars in file order, or sorted as SortCars sorts.
-    TCars Finish();
-    TCars FinishSorted();
-    // The same with the cars of `later`, which read the part of the file after this
-    // one's (this one's input ended at a line break), after this one's cars.
-    TCars FinishSorted(CatalogueParser&& later);
-    bool Ended() const { return ended_; }
-    // The number the next line would have.
-    std::size_t NextLine() const { return lineNumber_; }
-    // Ends the last line, which may have no line break; throws for its year.
-    void EndInput();
+    using OnLine = std::function<void(const CatalogueLine&)>;
+    explicit LineCutter(OnLine onLine);
+    void Feed(std::string_view bytes); // bytes after a byte 26 are ignored
+    void End();                        // ends the last line, which needs no line break
+    bool Ended() const;                // a byte 26 was seen
 
 private:
-    void EndLine();
-    // Fills cars (as many as order) with this parser's cars and then later's, in order.
-    void Take(const std::vector<std::size_t>& order, CatalogueParser& later, TCars& cars);
+    void Keep(std::string_view run);
+    void EndLine(std::string_view run);
 
-    std::string records_; // the 94 bytes of a car's text columns
-    std::vector<int> years_;
-    std::vector<ModelKey> keys_;
-    std::string line_;
-    bool lineStarted_ = false;
-    bool afterCR_ = false;
-    bool ended_ = false; // byte 26 seen
-    std::size_t lineNumber_ = 1;
+    OnLine onLine_;
+    std::string start_;      // the first bytes of a line that began in an earlier piece
+    std::size_t length_ = 0; // bytes of the current line so far
+    std::size_t number_ = 1;
+    bool afterCR_ = false; // so the LF of a CR LF ends no second line
+    bool ended_ = false;
+    bool finished_ = false;
 };
+
+// Reads the file at path through the cutter as ReadCars does (regular files only; a link to one is fine), then calls End(); throws CatalogueError (line 0) for a file that cannot be opened or read.
+void ReadCatalogueFile(const std::string& path, LineCutter& cutter);
 
 // The decade text of a production-start year.
 const std::string& DecadeText(int year);
 
-// The car of one non-empty line; throws runtime::IntegerSyntaxError for a bad year.
+// The car of one non-empty line (bytes as CatalogueLine::bytes gives them); throws runtime::IntegerSyntaxError ("\"%s\" is an invalid integer") for a bad year.
 TCar ParseLine(std::string_view line);
 
-// Sorts by model into exactly the order of the exchange sort (for i < j, swap when
-// Cars[i].Model > Cars[j].Model), including the order among equal models, in O(n log n).
-void SortCars(TCars& cars);
-
-// Catalogue from the bytes of a cars.txt, sorted; throws CatalogueError.
+// The catalogue from the bytes of a cars.txt, sorted as ReadCars sorts; throws
+// CatalogueError.
 TCars ParseCars(std::string_view bytes);
 
-// Replaces cars with the sorted catalogue read from "cars.txt" in the working directory;
-// throws CatalogueError (cars is then empty).
+// Replaces cars with the catalogue read from "cars.txt" in the working directory,
+// sorted by model into exactly the exchange sort's order; throws CatalogueError
+// (cars is then empty).
 void ReadCars(TCars& cars);
 
 // "./pics/" + PicName + ".jpg" as the platform spells it; the name as it shows on screen.

@@ -2,6 +2,7 @@
 // and the sort against the exchange sort it must reproduce.
 #include "catalogue.h"
 #include "catalogueline.h"
+#include "modelorder.h"
 #include "runtime.h"
 
 #include <QDir>
@@ -23,6 +24,20 @@ std::string Describe(const TCars& cars)
     for (const TCar& car : cars)
         text += "[" + car.PicName + "|" + car.Make + "|" + car.Model + "|" + car.Manufacturer + "|" + car.Decade + "]";
     return text;
+}
+
+// The cars of the non-empty lines in file order, the bytes fed `piece` at a time.
+TCars CarsInFileOrder(std::string_view file, std::size_t piece = std::string_view::npos)
+{
+    TCars cars;
+    LineCutter cutter([&](const CatalogueLine& line) {
+        if (line.length > 0)
+            cars.push_back(ParseLine(line.bytes));
+    });
+    for (std::size_t i = 0; i < file.size(); i += piece)
+        cutter.Feed(file.substr(i, piece));
+    cutter.End();
+    return cars;
 }
 
 // The exchange sort the catalogue's order is defined by.
@@ -348,10 +363,7 @@ void TestCatalogue::piecesOfAnySize()
                      std::to_string(1930 + i)) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
     const std::string whole = Describe(ParseCars(file));
     for (std::size_t piece : {1u, 2u, 97u, 98u, 99u, 1000u}) {
-        CatalogueParser parser;
-        for (std::size_t i = 0; i < file.size(); i += piece)
-            parser.Feed(std::string_view(file).substr(i, piece));
-        TCars cars = parser.Finish();
+        TCars cars = CarsInFileOrder(file, piece);
         SortCars(cars);
         QCOMPARE(QByteArray::fromStdString(Describe(cars)), QByteArray::fromStdString(whole));
     }
@@ -374,9 +386,7 @@ void TestCatalogue::largeCatalogueSortsTheSame()
     for (int i = 0; i < 140000; ++i)
         file += Line(std::to_string(i % 1000), "Make", "Model" + std::to_string(random() % unsigned(models)), "Maker",
                      std::to_string(1900 + random() % 130)) + "\n";
-    CatalogueParser parser;
-    parser.Feed(file);
-    const TCars inFileOrder = parser.Finish();
+    const TCars inFileOrder = CarsInFileOrder(file);
     const TCars sorted = ParseCars(file);
     if (models <= 40)
         QCOMPARE(QByteArray::fromStdString(Describe(sorted)), QByteArray::fromStdString(Describe(QueueWalkSort(inFileOrder))));

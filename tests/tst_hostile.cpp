@@ -90,8 +90,8 @@ std::unique_ptr<CatalogueFolder> TwoCars(const QByteArray& pic, const QByteArray
     auto folder = std::make_unique<CatalogueFolder>(
         std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"}, {"zzz", "Hostile", "B", "Hostile", "1970"}});
     // The second car's line is rewritten with the hostile picture name.
-    const std::string text = CatalogueLine({"god", "Good", "A", "Good", "1960"}) + "\n" +
-                             CatalogueLine({pic.toStdString(), "Hostile", "B", "Hostile", "1970"}) + "\n";
+    const std::string text = CarLine({"god", "Good", "A", "Good", "1960"}) + "\n" +
+                             CarLine({pic.toStdString(), "Hostile", "B", "Hostile", "1970"}) + "\n";
     std::ofstream("cars.txt", std::ios::binary | std::ios::trunc) << text;
     std::filesystem::remove("pics/zzz.jpg");
     WriteAt(file.toStdString(), Picture(kind));
@@ -297,7 +297,7 @@ void TestHostile::oddCatalogue_data()
     QTest::addColumn<int>("cars");
     QTest::addColumn<QString>("report"); // the error box's text, empty for none
     QTest::addColumn<QStringList>("makes");
-    const std::string good = CatalogueLine({"aaa", "Fiat", "500", "Fiat", "1957"});
+    const std::string good = CarLine({"aaa", "Fiat", "500", "Fiat", "1957"});
     QTest::newRow("one line of 100 MB") << "long line" << 1 << "" << QStringList{"Fiat"};
     QTest::newRow("100 MB of blanks") << "long blanks" << 0 << "cars.txt, line 1: \"    \" is an invalid integer"
                                       << QStringList{};
@@ -320,7 +320,7 @@ void TestHostile::oddCatalogue()
     QFETCH(QString, report);
     QFETCH(QStringList, makes);
     CatalogueFolder folder;
-    const std::string good = CatalogueLine({"aaa", "Fiat", "500", "Fiat", "1957"});
+    const std::string good = CarLine({"aaa", "Fiat", "500", "Fiat", "1957"});
     constexpr std::size_t k100MB = 100u << 20;
     WriteCatalogue([&](std::ofstream& file) {
         if (kind == "long line") {
@@ -344,13 +344,13 @@ void TestHostile::oddCatalogue()
         } else if (kind == "ctrl-z") {
             file << '\x1a';
         } else if (kind == "ctrl-z bad") {
-            file << good << "\n\x1a" << CatalogueLine({"bad", "A", "B", "C", "19x5"}) << "\n";
+            file << good << "\n\x1a" << CarLine({"bad", "A", "B", "C", "19x5"}) << "\n";
         } else if (kind == "utf8") {
-            file << CatalogueLine({"\xff\xfe\x80", "\xc3(\xa0\xa1", "\xe2\x82\xff", "\xed\xa0\x80 (\xf8\x88)", "1960"})
+            file << CarLine({"\xff\xfe\x80", "\xc3(\xa0\xa1", "\xe2\x82\xff", "\xed\xa0\x80 (\xf8\x88)", "1960"})
                  << "\n"
-                 << CatalogueLine({"\xc3\xa9\xc3", "Ab\xff", "\xf0\x9f\x9a", "\xc0\xaf", "2001"}) << "\n";
+                 << CarLine({"\xc3\xa9\xc3", "Ab\xff", "\xf0\x9f\x9a", "\xc0\xaf", "2001"}) << "\n";
         } else if (kind == "nul year") {
-            file << good << "\n" << CatalogueLine({"nul", "A", "B", "C", std::string("19\0\0", 4)}) << "\n";
+            file << good << "\n" << CarLine({"nul", "A", "B", "C", std::string("19\0\0", 4)}) << "\n";
         }
     });
     auto window = OpenWindow();
@@ -379,7 +379,7 @@ void TestHostile::millionCars()
         std::string chunk;
         for (int i = 0; i < kCars; ++i) {
             const std::string n = std::to_string(kCars - 1 - i); // file order is the reverse of the sort
-            chunk += CatalogueLine({"m" + n.substr(0, 2), "Make " + std::to_string(i % 50), "Model " + std::string(7 - n.size(), '0') + n,
+            chunk += CarLine({"m" + n.substr(0, 2), "Make " + std::to_string(i % 50), "Model " + std::string(7 - n.size(), '0') + n,
                                     "Group (Maker " + std::to_string(i % 7) + ")", std::to_string(1900 + i % 130)}) +
                      "\n";
             if (chunk.size() > (1u << 20)) {

@@ -368,8 +368,8 @@ void TestWindow::failedLoad_data()
     QTest::addColumn<QByteArray>("carsTxt");
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("report");
-    const std::string good = CatalogueLine({"aaa", "Fiat", "500", "Fiat", "1957"}) + "\n";
-    QTest::newRow("bad year on line 3") << QByteArray::fromStdString(good + "\n" + CatalogueLine({"bbb", "A", "B", "C", "19x5"}))
+    const std::string good = CarLine({"aaa", "Fiat", "500", "Fiat", "1957"}) + "\n";
+    QTest::newRow("bad year on line 3") << QByteArray::fromStdString(good + "\n" + CarLine({"bbb", "A", "B", "C", "19x5"}))
                                         << true << "cars.txt, line 3: \"19x5\" is an invalid integer";
     QTest::newRow("missing file") << QByteArray() << false << "cars.txt: File not found";
 }

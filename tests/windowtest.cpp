@@ -34,7 +34,7 @@ void Write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-std::string CatalogueLine(const TestCar& car)
+std::string CarLine(const TestCar& car)
 {
     return Line(car.pic, car.make, car.model, car.manufacturer, car.year);
 }
@@ -98,7 +98,7 @@ CatalogueFolder::CatalogueFolder(const std::vector<TestCar>& cars) : CatalogueFo
     QDir().mkdir("pics");
     int hue = 0;
     for (const TestCar& car : cars) {
-        text += CatalogueLine(car) + "\n";
+        text += CarLine(car) + "\n";
         WritePicture(QString::fromStdString("pics/" + car.pic + ".jpg"), car.picture, QColor::fromHsv(hue, 200, 200));
         hue = (hue + 37) % 360;
     }

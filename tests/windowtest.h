@@ -26,7 +26,7 @@ struct TestCar {
 };
 
 // One catalogue line in its byte columns.
-std::string CatalogueLine(const TestCar& car);
+std::string CarLine(const TestCar& car);
 
 // Writes a picture file of the kind (nothing for Missing, a folder for Folder).
 void WritePicture(const QString& path, Picture kind, const QColor& colour = Qt::darkBlue);

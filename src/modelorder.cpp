@@ -1,0 +1,124 @@
+#include "modelorder.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Counts over positions 0..n-1: sums of a prefix, and the k-th position holding a one.
+class Fenwick {
+public:
+    // All counts 0, or all 1.
+    Fenwick(std::size_t n, bool ones) : tree_(n + 1, 0)
+    {
+        if (ones)
+            for (std::size_t i = 1; i <= n; ++i)
+                tree_[i] = static_cast<std::uint32_t>(i & (~i + 1)); // the ones it covers
+    }
+    void Add(std::size_t position, std::uint32_t delta)
+    {
+        for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] += delta;
+    }
+    // The sum over positions [0, end).
+    std::uint32_t Prefix(std::size_t end) const
+    {
+        std::uint32_t sum = 0;
+        for (std::size_t i = end; i > 0; i -= i & (~i + 1))
+            sum += tree_[i];
+        return sum;
+    }
+    // The position of the (k+1)-th one, for counts of 0 and 1.
+    std::size_t FindKth(std::uint32_t k) const
+    {
+        std::size_t position = 0;
+        for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2)
+            if (position + step < tree_.size() && tree_[position + step] <= k) {
+                position += step;
+                k -= tree_[position];
+            }
+        return position;
+    }
+
+private:
+    std::vector<std::uint32_t> tree_;
+};
+
+// The exchange sort's order among the k cars of one model, from file order. Walking the
+// file, each car of the model joins the back of a queue and each car of a smaller model
+// moves the queue's front to its back; the queue at the end is the order.
+// smaller[m]: the cars of smaller models after the m-th car of the model and before the
+// next. The queue is kept as a ring: a new car goes in just before the front, a turn
+// moves the front; where each car ends up in the ring is found last car first.
+std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
+{
+    const std::size_t k = smaller.size();
+    std::vector<std::uint32_t> insertAt(k);
+    std::size_t front = 0;
+    for (std::size_t m = 1; m <= k; ++m) {
+        insertAt[m - 1] = static_cast<std::uint32_t>(front);
+        front = (front + 1 + smaller[m - 1] % m) % m;
+    }
+    std::vector<std::uint32_t> ring(k);
+    Fenwick free(k, true);
+    for (std::size_t m = k; m-- > 0;) {
+        const std::size_t slot = free.FindKth(insertAt[m]);
+        ring[slot] = static_cast<std::uint32_t>(m);
+        free.Add(slot, ~0u); // minus one
+    }
+    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end());
+    return ring;
+}
+
+} // namespace
+
+void OrderEqualModels(std::span<std::uint32_t> byModel, const std::function<bool(std::size_t)>& sameAsPrevious)
+{
+    const std::size_t n = byModel.size();
+    std::vector<std::pair<std::size_t, std::size_t>> runs; // [first, last) of equal models
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first + 1;
+        while (last < n && sameAsPrevious(last))
+            ++last;
+        if (last - first > 1)
+            runs.emplace_back(first, last);
+        first = last;
+    }
+    // Every car ahead of a run in byModel has a smaller model: the tree holds their file
+    // positions, and counts those between two cars of the run.
+    Fenwick placed(n, false);
+    std::size_t done = 0;
+    for (const auto& [first, last] : runs) {
+        for (; done < first; ++done)
+            placed.Add(byModel[done], 1);
+        std::vector<std::uint32_t> smaller(last - first);
+        std::uint32_t before = placed.Prefix(byModel[first]);
+        for (std::size_t m = first; m < last; ++m) {
+            const std::uint32_t upToNext = placed.Prefix(m + 1 < last ? byModel[m + 1] : n);
+            smaller[m - first] = upToNext - before;
+            before = upToNext;
+        }
+        const std::vector<std::uint32_t> run(byModel.begin() + static_cast<std::ptrdiff_t>(first),
+                                             byModel.begin() + static_cast<std::ptrdiff_t>(last));
+        const std::vector<std::uint32_t> order = QueueOrder(smaller);
+        for (std::size_t j = 0; j < order.size(); ++j)
+            byModel[first + j] = run[order[j]];
+    }
+}
+
+void SortCars(TCars& cars)
+{
+    std::vector<std::uint32_t> byModel(cars.size());
+    std::iota(byModel.begin(), byModel.end(), 0u);
+    std::stable_sort(byModel.begin(), byModel.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return cars[a].Model < cars[b].Model; });
+    OrderEqualModels(byModel, [&](std::size_t i) { return cars[byModel[i]].Model == cars[byModel[i - 1]].Model; });
+    TCars sorted;
+    sorted.reserve(cars.size());
+    for (const std::uint32_t car : byModel)
+        sorted.push_back(std::move(cars[car]));
+    cars = std::move(sorted);
+}

@@ -1,0 +1,20 @@
+// The order the catalogue is kept in: by model, with this exchange sort's result among
+// equal models:
+//   for i from 0 to n-2, for j from i+1 to n-1: swap cars i and j if Cars[i].Model > Cars[j].Model
+// computed in O(n log n). Plain C++, no Qt.
+#pragma once
+
+#include "catalogue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// Turns a list of file positions sorted by model (equal models in file order) into the
+// exchange sort's order, by reordering each run of equal models. sameAsPrevious(i) says
+// whether byModel[i] has the model of byModel[i - 1]; it is asked before anything moves.
+void OrderEqualModels(std::span<std::uint32_t> byModel, const std::function<bool(std::size_t)>& sameAsPrevious);
+
+// Sorts the cars into the exchange sort's order.
+void SortCars(TCars& cars);

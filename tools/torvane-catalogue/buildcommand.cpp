@@ -1,0 +1,252 @@
+#include "commands.h"
+
+#include "check.h"
+#include "parallel.h"
+#include "problems.h"
+#include "sheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Print(const std::string& file, const Problem& problem)
+{
+    std::fprintf(stderr, "%s\n", FormatProblem(file, problem).c_str());
+}
+
+// One message about a path, as FILE: error: text.
+int Refuse(const QString& path, const std::string& text)
+{
+    Print(path.toStdString(), {0, Severity::Error, text});
+    return 1;
+}
+
+fs::path PathOf(const QString& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+// Whether `path` is `folder` or lies inside it, once links are followed.
+bool Within(const fs::path& path, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path inside = fs::weakly_canonical(path, error);
+    const fs::path outer = fs::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    return std::mismatch(outer.begin(), outer.end(), inside.begin(), inside.end()).first == outer.end();
+}
+
+// The folder being built, beside the output; removed again unless it was moved into place.
+class BuildFolder {
+public:
+    // Throws fs::filesystem_error when no folder can be made there.
+    explicit BuildFolder(const fs::path& output)
+    {
+        const fs::path parent = output.has_parent_path() ? output.parent_path() : fs::path(".");
+        for (int attempt = 0;; ++attempt) {
+            path_ = parent / ("." + output.filename().string() + ".building-" +
+                              std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(attempt));
+            std::error_code error;
+            if (fs::create_directory(path_, error))
+                break;
+            if (error || attempt == 100)
+                throw fs::filesystem_error("cannot make a folder beside it", path_, error);
+        }
+        std::error_code error, ignored;
+        if (!fs::create_directory(path_ / "pics", error)) {
+            fs::remove_all(path_, ignored);
+            throw fs::filesystem_error("cannot make a folder beside it", path_, error);
+        }
+    }
+    ~BuildFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
+    }
+    BuildFolder(const BuildFolder&) = delete;
+    BuildFolder& operator=(const BuildFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+    // Moves the new folder to `output`; into an existing one, its cars.txt and pics/ take
+    // the place of the old ones (kept until the new ones are in).
+    void MoveTo(const fs::path& output)
+    {
+        if (!fs::exists(output)) {
+            fs::rename(path_, output);
+            path_.clear();
+            return;
+        }
+        const fs::path oldPics = path_ / "pics.old";
+        const bool hadPics = fs::exists(output / "pics");
+        if (hadPics)
+            fs::rename(output / "pics", oldPics);
+        try {
+            fs::rename(path_ / "pics", output / "pics");
+            try {
+                fs::rename(path_ / "cars.txt", output / "cars.txt");
+            } catch (const fs::filesystem_error&) {
+                fs::rename(output / "pics", path_ / "pics");
+                throw;
+            }
+        } catch (const fs::filesystem_error&) {
+            if (hadPics)
+                fs::rename(oldPics, output / "pics");
+            throw;
+        }
+    }
+
+private:
+    fs::path path_;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes, std::string& reason)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    reason = file.errorString().toStdString();
+    return false;
+}
+
+// Qt's allocation limit raised for photos while they are read, and the quiz's own again
+// for the check that follows.
+class PhotoAllocationLimit {
+public:
+    PhotoAllocationLimit() : previous_(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(kPhotoAllocationLimitMB);
+    }
+    ~PhotoAllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+    PhotoAllocationLimit(const PhotoAllocationLimit&) = delete;
+    PhotoAllocationLimit& operator=(const PhotoAllocationLimit&) = delete;
+
+private:
+    int previous_;
+};
+
+constexpr int kStopped = 130; // as a shell reports a program ended by Ctrl+C
+
+} // namespace
+
+int BuildCommand(const BuildOptions& options)
+{
+    const QString output = QDir::cleanPath(options.output);
+    const QFileInfo outputInfo(output);
+    if (outputInfo.exists() && !outputInfo.isDir())
+        return Refuse(output, "it is there and no folder");
+    if (outputInfo.exists() && !options.force)
+        return Refuse(output, "the folder is there: build into a new one, or give --force to replace its cars.txt "
+                              "and pics/");
+    const std::string sheetName = options.sheet.toStdString();
+    QFile sheetFile(options.sheet);
+    if (!sheetFile.open(QIODevice::ReadOnly))
+        return Refuse(options.sheet, "cannot be read: " + sheetFile.errorString().toStdString());
+    const QByteArray bytes = sheetFile.readAll();
+    if (sheetFile.error() != QFileDevice::NoError)
+        return Refuse(options.sheet, "cannot be read: " + sheetFile.errorString().toStdString());
+    if (!QFileInfo(options.photos).isDir())
+        return Refuse(options.photos, "is no folder of photos");
+
+    const Sheet sheet = ReadSheet(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    for (const Problem& problem : sheet.problems)
+        Print(sheetName, problem);
+    if (sheet.Failed())
+        return 1;
+
+    const QDir photos(options.photos);
+    const auto photoPath = [&](const SheetCar& car) { return photos.filePath(QString::fromStdString(car.photo)); };
+    // Building over an old folder must not replace what it is built from.
+    if (outputInfo.exists()) {
+        const fs::path out = PathOf(output);
+        for (const SheetCar& car : sheet.cars)
+            if (Within(PathOf(photoPath(car)), out / "pics"))
+                return Refuse(output, "its pics/ holds the photo " + photoPath(car).toStdString() +
+                                          ", which building replaces: build into another folder");
+        if (Within(PathOf(options.sheet), out / "pics") || Within(PathOf(options.sheet), out / "cars.txt"))
+            return Refuse(output, "building replaces the spreadsheet itself: build into another folder");
+    }
+
+    std::optional<BuildFolder> folder;
+    try {
+        folder.emplace(PathOf(output));
+    } catch (const fs::filesystem_error& error) {
+        return Refuse(output, "cannot make a folder beside it: " + error.code().message());
+    }
+    const QString building = QString::fromStdString(folder->Path().string());
+
+    QByteArray catalogue;
+    for (const SheetCar& car : sheet.cars)
+        catalogue += QByteArray::fromStdString(car.catalogueLine) + '\n';
+    std::string reason;
+    if (!WriteFile(building + "/cars.txt", catalogue, reason))
+        return Refuse(output, "cannot write its cars.txt: " + reason);
+
+    std::vector<std::optional<Problem>> failures(sheet.cars.size()), complaints(sheet.cars.size());
+    {
+        const PhotoAllocationLimit limit;
+        ForEachIndex(sheet.cars.size(), options.threads, [&](std::size_t i) {
+            const SheetCar& car = sheet.cars[i];
+            const QString photo = photoPath(car);
+            const auto fail = [&](const std::string& text) {
+                failures[i] = Problem{car.line, Severity::Error, "row " + std::to_string(car.row) + ": " + text};
+            };
+            QuizPicture picture;
+            try {
+                picture = MakeQuizPicture(photo, options.style);
+            } catch (const PhotoError& error) {
+                return fail("the photo " + photo.toStdString() + " " + error.what());
+            }
+            if (!picture.complaints.isEmpty())
+                complaints[i] = Problem{car.line, Severity::Warning,
+                                        "row " + std::to_string(car.row) + ": the photo " + photo.toStdString() +
+                                            " made the decoder complain: " +
+                                            picture.complaints.join(QStringLiteral("; ")).toStdString()};
+            std::string why;
+            if (!WriteFile(building + "/pics/" + QString::fromStdString(car.picName) + ".jpg", picture.jpeg, why))
+                fail("cannot write its picture pics/" + car.picName + ".jpg: " + why);
+        });
+    }
+    if (StopRequested())
+        return kStopped;
+    bool failed = false;
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        if (complaints[i])
+            Print(sheetName, *complaints[i]);
+        if (failures[i]) {
+            Print(sheetName, *failures[i]);
+            failed = true;
+        }
+    }
+    if (failed)
+        return 1;
+
+    const CheckReport report = CheckFolder(folder->Path().string(), options.threads);
+    if (StopRequested())
+        return kStopped;
+    if (PrintCheckReport(report, ShownCatalogue(output)) != 0)
+        return 1;
+    try {
+        folder->MoveTo(PathOf(output));
+    } catch (const fs::filesystem_error& error) {
+        return Refuse(output, "cannot move the new folder into place: " + error.code().message());
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+// torvane-catalogue: checks a Torvane quiz folder, builds one from a spreadsheet and
+// photos, and writes one's catalogue back out as a spreadsheet.
+#include "commands.h"
+#include "parallel.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int kUsage = 2;
+
+int UsageError(const QString& text)
+{
+    std::fprintf(stderr, "torvane-catalogue: %s\nTry 'torvane-catalogue --help' for more.\n", qPrintable(text));
+    return kUsage;
+}
+
+// A first Ctrl+C lets a build clean up after itself; a second one ends it at once. A
+// reader of its messages that goes away (| head) does not stop it half-way.
+void Stop(int)
+{
+    RequestStop();
+}
+
+void StopOnSignals()
+{
+#if defined(SA_RESETHAND)
+    struct sigaction action = {};
+    action.sa_handler = Stop;
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+#else
+    std::signal(SIGINT, Stop);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("torvane-catalogue"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TORVANE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Checks a Torvane quiz folder, or builds one from a spreadsheet and photos.\n"
+        "\n"
+        "Commands:\n"
+        "  check [FOLDER]                   every problem of FOLDER's cars.txt and pics/\n"
+        "                                   (default: the current folder)\n"
+        "  build SPREADSHEET PHOTOS OUTPUT  a new quiz folder OUTPUT from a CSV file whose\n"
+        "                                   columns are photo, make, model, manufacturer,\n"
+        "                                   year (and name), and the photos in PHOTOS\n"
+        "  export [FOLDER]                  FOLDER's catalogue as CSV on standard output\n"
+        "\n"
+        "Exit status: 0 all well, 1 a problem found, 2 wrong usage."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption fill(QStringLiteral("fill"),
+                                  QStringLiteral("build: scale each photo to fill the picture and cut off what is "
+                                                 "outside, instead of fitting it whole."));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("build: OUTPUT may exist; its cars.txt and pics/ are replaced."));
+    const QCommandLineOption background(
+        QStringLiteral("background"),
+        QStringLiteral("build: the colour around a photo that does not fill its picture (default: black)."),
+        QStringLiteral("colour"), QStringLiteral("black"));
+    const QCommandLineOption jobs(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
+                                  QStringLiteral("Photos worked on at once (default: one per core)."),
+                                  QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({fill, force, background, jobs});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check, build or export"),
+                                 QStringLiteral("command [arguments]"));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return UsageError(parser.errorText());
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    if (parser.isSet(version))
+        parser.showVersion();
+
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty())
+        return UsageError(QStringLiteral("a command is missing: check, build or export"));
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    bool jobsRead = false;
+    const unsigned threads = parser.value(jobs).toUInt(&jobsRead);
+    if (!jobsRead)
+        return UsageError(QStringLiteral("--jobs needs a whole number, not \"%1\"").arg(parser.value(jobs)));
+    if (command != QLatin1String("build"))
+        for (const QCommandLineOption& option : {fill, force, background})
+            if (parser.isSet(option))
+                return UsageError(QStringLiteral("--%1 is for build only").arg(option.names().constFirst()));
+
+    if (command == QLatin1String("check") || command == QLatin1String("export")) {
+        if (rest.size() > 1)
+            return UsageError(QStringLiteral("%1 takes one folder at most").arg(command));
+        const QString folder = rest.isEmpty() ? QStringLiteral(".") : rest.first();
+        return command == QLatin1String("check") ? CheckCommand(folder, threads) : ExportCommand(folder);
+    }
+    if (command == QLatin1String("build")) {
+        if (rest.size() != 3)
+            return UsageError(QStringLiteral("build takes a spreadsheet, a folder of photos and an output folder"));
+        BuildOptions options{rest[0], rest[1], rest[2], parser.isSet(force), {}, threads};
+        options.style.fill = parser.isSet(fill);
+        options.style.background = QColor::fromString(parser.value(background));
+        if (!options.style.background.isValid())
+            return UsageError(QStringLiteral("--background needs a colour such as white or #336699, not \"%1\"")
+                                  .arg(parser.value(background)));
+        StopOnSignals();
+        return BuildCommand(options);
+    }
+    return UsageError(QStringLiteral("no command \"%1\": check, build or export").arg(command));
+}

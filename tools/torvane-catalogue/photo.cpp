@@ -1,0 +1,102 @@
+#include "photo.h"
+
+#include "capturedmessages.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& text)
+{
+    throw PhotoError(text.toStdString());
+}
+
+// The size the photo is scaled to, upright: inside the picture area, or covering it.
+QSize ScaledSize(QSize upright, bool fill)
+{
+    const double across = double(kPictureSize.width()) / upright.width();
+    const double down = double(kPictureSize.height()) / upright.height();
+    const double scale = fill ? std::max(across, down) : std::min(across, down);
+    const auto side = [&](int length, int least) {
+        return std::max(least, static_cast<int>(std::lround(length * scale)));
+    };
+    return fill ? QSize(side(upright.width(), kPictureSize.width()), side(upright.height(), kPictureSize.height()))
+                : QSize(side(upright.width(), 1), side(upright.height(), 1));
+}
+
+QByteArray ReadPhoto(const QString& photo)
+{
+    QFile file(photo);
+    if (!QFileInfo(file).isFile())
+        Fail(QFileInfo::exists(photo) ? QStringLiteral("is no file") : QStringLiteral("is missing"));
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("cannot be read: ") + file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("cannot be read: ") + file.errorString());
+    return bytes;
+}
+
+} // namespace
+
+QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style)
+{
+    const CapturedMessages captured;
+    const QByteArray bytes = ReadPhoto(photo);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        Fail(QStringLiteral("is no picture the tool can read (%1)").arg(reader.errorString()));
+    const QSize stored = reader.size(); // as the file holds it, before its EXIF turn
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    QSize scaled;
+    if (stored.isValid()) {
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (limit > 0 && qint64(stored.width()) * stored.height() * 4 > limit)
+            Fail(QStringLiteral("is %1 x %2 pixels: too large to read (at most %3 million pixels)")
+                     .arg(stored.width())
+                     .arg(stored.height())
+                     .arg(limit / 4 / 1000000));
+        const QSize upright = turned ? stored.transposed() : stored;
+        if (reader.format() == "jpeg" && upright == kPictureSize &&
+            reader.transformation() == QImageIOHandler::TransformationNone)
+            return {bytes, captured.Messages()};
+        scaled = ScaledSize(upright, style.fill);
+        // Scaling while decoding: a JPEG is then decoded at an eighth of its size or so.
+        reader.setScaledSize(turned ? scaled.transposed() : scaled);
+    }
+    QImage image;
+    if (!reader.read(&image))
+        Fail(QStringLiteral("cannot be decoded: ") + reader.errorString());
+    if (!scaled.isValid())
+        scaled = ScaledSize(image.size(), style.fill);
+    if (image.size() != scaled)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    QImage picture(kPictureSize, QImage::Format_RGB32);
+    picture.fill(style.background);
+    QPainter painter(&picture);
+    painter.drawImage((kPictureSize.width() - scaled.width()) / 2, (kPictureSize.height() - scaled.height()) / 2, image);
+    painter.end();
+
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(picture))
+        Fail(QStringLiteral("cannot be written as JPEG: ") + writer.errorString());
+    return {jpeg, captured.Messages()};
+}

@@ -1,0 +1,316 @@
+#include "sheet.h"
+
+#include "catalogue.h"
+#include "columns.h"
+#include "csv.h"
+#include "runtime.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+bool ControlByte(char c)
+{
+    return static_cast<unsigned char>(c) < 32 || c == 127;
+}
+
+// Trimmed as the reader trims, and every run of control bytes inside (a line break of
+// a spreadsheet cell, a tab) turned into one space, since a line break would end the
+// catalogue's line. `replaced` says whether there was any.
+std::string Cleaned(std::string_view field, bool& replaced)
+{
+    std::string text;
+    replaced = false;
+    bool inRun = false;
+    for (const char c : TrimBlanks(field)) {
+        if (ControlByte(c)) {
+            replaced = true;
+            if (!inRun)
+                text += ' ';
+            inRun = true;
+        } else {
+            text += c;
+            inRun = false;
+        }
+    }
+    return std::string(TrimBlanks(text));
+}
+
+// Names Windows keeps for its devices: no file there may have one.
+bool ReservedName(std::string_view name)
+{
+    return name == "con" || name == "prn" || name == "aux" || name == "nul";
+}
+
+// A lower-case name from the row's own letters and digits (the model's first), else the
+// first free one of a fixed sequence; empty when every name is taken.
+template <class Taken>
+std::string MadeName(std::string base, Taken taken)
+{
+    static constexpr std::string_view symbols = "0123456789abcdefghijklmnopqrstuvwxyz";
+    base += "car";
+    const auto free = [&](const std::string& name) { return !taken(name) && !ReservedName(name); };
+    if (const std::string name = base.substr(0, 3); free(name))
+        return name;
+    for (const char last : base.substr(3) + std::string(symbols))
+        if (const std::string name = base.substr(0, 2) + last; free(name))
+            return name;
+    for (const char a : symbols)
+        for (const char b : symbols)
+            for (const char c : symbols)
+                if (const std::string name{a, b, c}; free(name))
+                    return name;
+    return {};
+}
+
+std::string LettersAndDigits(std::string_view text)
+{
+    std::string kept;
+    for (const char c : Lower(text))
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            kept += c;
+    return kept;
+}
+
+enum Field { kPhoto, kMake, kModel, kManufacturer, kYear, kName, kFields };
+
+class SheetReader {
+public:
+    Sheet Read(std::string_view bytes)
+    {
+        std::vector<CsvRecord> records;
+        try {
+            records = ReadCsv(bytes);
+        } catch (const CsvError& error) {
+            Error(error.Line(), error.Row(), error.what());
+            return std::move(sheet_);
+        }
+        if (records.empty()) {
+            sheet_.problems.push_back({0, Severity::Error,
+                                       "the spreadsheet is empty: its first row names the columns photo, make, "
+                                       "model, manufacturer and year"});
+            return std::move(sheet_);
+        }
+        if (!ReadHeader(records.front()))
+            return std::move(sheet_);
+        for (auto record = records.begin() + 1; record != records.end(); ++record)
+            ReadRow(*record);
+        if (sheet_.cars.empty() && !sheet_.Failed())
+            sheet_.problems.push_back({0, Severity::Error, "the spreadsheet has no cars, only its header row"});
+        NameCars();
+        return std::move(sheet_);
+    }
+
+private:
+    struct Row {
+        std::size_t index; // into sheet_.cars
+        std::string make, model, manufacturer, year, givenName;
+    };
+
+    void Error(std::size_t line, std::size_t row, const std::string& text)
+    {
+        sheet_.problems.push_back({line, Severity::Error, "row " + std::to_string(row) + ": " + text});
+    }
+    void Warning(std::size_t line, std::size_t row, const std::string& text)
+    {
+        sheet_.problems.push_back({line, Severity::Warning, "row " + std::to_string(row) + ": " + text});
+    }
+
+    bool ReadHeader(const CsvRecord& header)
+    {
+        static constexpr std::array<const char*, kFields> names = {"photo", "make", "model", "manufacturer", "year",
+                                                                   "name"};
+        headerFields_ = header.fields.size();
+        if (header.fields.size() == 1 && header.fields[0].find_first_of(";\t") != std::string::npos) {
+            Error(header.line, header.row, "the header row reads " + Quoted(header.fields[0]) +
+                                               ": save the spreadsheet as CSV with commas between its columns");
+            return false;
+        }
+        std::string shown;
+        for (std::size_t i = 0; i < header.fields.size(); ++i) {
+            const std::string name = Lower(TrimBlanks(header.fields[i]));
+            shown += (i > 0 ? ", " : "") + Quoted(header.fields[i]);
+            const auto known = std::find(names.begin(), names.end(), name);
+            if (known == names.end())
+                continue;
+            std::optional<std::size_t>& column = columns_[static_cast<std::size_t>(known - names.begin())];
+            if (column)
+                Error(header.line, header.row, "the column " + Quoted(name) + " is there twice");
+            column = i;
+        }
+        for (std::size_t field = 0; field < kName; ++field) {
+            if (columns_[field])
+                continue;
+            Error(header.line, header.row, "no column " + Quoted(names[field]) + ": the header row names " + shown);
+        }
+        return !sheet_.Failed();
+    }
+
+    std::string_view FieldOf(const CsvRecord& record, Field field) const
+    {
+        const std::optional<std::size_t>& column = columns_[field];
+        return column && *column < record.fields.size() ? std::string_view(record.fields[*column]) : std::string_view();
+    }
+
+    void ReadRow(const CsvRecord& record)
+    {
+        const auto count = static_cast<std::size_t>(std::count_if(
+            record.fields.begin(), record.fields.end(), [](const std::string& f) { return !TrimBlanks(f).empty(); }));
+        if (count == 0)
+            return; // a spreadsheet's empty row
+        const std::size_t errorsBefore = CountOf(sheet_.problems, Severity::Error);
+        const auto error = [&](const std::string& text) { Error(record.line, record.row, text); };
+        for (std::size_t i = headerFields_; i < record.fields.size(); ++i)
+            if (!TrimBlanks(record.fields[i]).empty()) {
+                error("text after the last column (" + Quoted(TrimBlanks(record.fields[i])) +
+                      "): a field with a comma needs double quotes around it");
+                break;
+            }
+
+        Row row{sheet_.cars.size(), {}, {}, {}, {}, {}};
+        SheetCar car{record.row, record.line, std::string(TrimBlanks(FieldOf(record, kPhoto))), {}, {}};
+        if (car.photo.empty())
+            error("no photo");
+        row.make = TextField(record, kMake, kMakeColumn);
+        row.model = TextField(record, kModel, kModelColumn);
+        row.manufacturer = TextField(record, kManufacturer, kManufacturerColumn);
+        row.year = std::string(TrimBlanks(FieldOf(record, kYear)));
+        if (row.year.empty())
+            error("the year is empty");
+        else if (row.year.size() > kYearColumn.width)
+            error("the year " + Quoted(row.year) + " is longer than its 4 bytes");
+        else
+            try {
+                runtime::ParseInteger(std::string(kYearColumn.width - row.year.size(), ' ') + row.year);
+            } catch (const runtime::IntegerSyntaxError&) {
+                error("the year " + Quoted(row.year) + " is no whole number");
+            }
+        const std::string_view name = FieldOf(record, kName);
+        if (!TrimBlanks(name).empty()) {
+            row.givenName = std::string(name);
+            if (name.size() != kPicNameColumn.width)
+                error("the picture name " + Quoted(name) + " is not three bytes");
+            else if (std::any_of(name.begin(), name.end(), [](char c) { return ControlByte(c) || c == '/' || c == '\\'; }))
+                error("the picture name " + Quoted(name) + " cannot name a file");
+        }
+        if (CountOf(sheet_.problems, Severity::Error) > errorsBefore)
+            return;
+        sheet_.cars.push_back(std::move(car));
+        rows_.push_back(std::move(row));
+    }
+
+    // A make, model or manufacturer, cleaned and cut to its column.
+    std::string TextField(const CsvRecord& record, Field field, Column column)
+    {
+        bool replaced = false;
+        std::string text = Cleaned(FieldOf(record, field), replaced);
+        if (replaced)
+            Warning(record.line, record.row,
+                    std::string("the ") + column.name + " holds line breaks or control bytes: each run is now a space");
+        if (text.empty())
+            Warning(record.line, record.row, std::string("the ") + column.name + " is empty");
+        if (text.size() > column.width) {
+            const std::string cut(TrimBlanks(CutAtCharacter(text, column.width)));
+            std::string warning = std::string("the ") + column.name + " " + Quoted(text) + " is " +
+                                  std::to_string(text.size()) + " bytes, longer than its " +
+                                  std::to_string(column.width) + ": cut to " + Quoted(cut);
+            if (field == kManufacturer && text.find('(') != std::string::npos) {
+                TCar shown = ParseLine(CatalogueLineOf("", "", "", cut, "0"));
+                warning += ", which the quiz shows as " + Quoted(shown.Manufacturer);
+            }
+            Warning(record.line, record.row, warning);
+            text = cut;
+        }
+        return text;
+    }
+
+    // Given names first, so that a made name never takes one; then the made ones in row order.
+    void NameCars()
+    {
+        std::set<std::string> taken; // lower case
+        std::vector<std::size_t> givenBy;
+        std::vector<std::string> given;
+        for (const Row& row : rows_) {
+            if (row.givenName.empty())
+                continue;
+            SheetCar& car = sheet_.cars[row.index];
+            const auto same = std::find(given.begin(), given.end(), row.givenName);
+            if (same != given.end()) {
+                Error(car.line, car.row, "the picture name " + Quoted(row.givenName) + " is row " +
+                                             std::to_string(givenBy[std::size_t(same - given.begin())]) + "'s too");
+                continue;
+            }
+            given.push_back(row.givenName);
+            givenBy.push_back(car.row);
+            taken.insert(Lower(row.givenName));
+            car.picName = row.givenName;
+        }
+        for (const Row& row : rows_) {
+            SheetCar& car = sheet_.cars[row.index];
+            if (!row.givenName.empty())
+                continue;
+            car.picName = MadeName(LettersAndDigits(row.model + row.make + row.manufacturer),
+                                   [&](const std::string& name) { return taken.count(name) > 0; });
+            if (car.picName.empty()) {
+                Error(car.line, car.row, "every three-letter picture name is taken");
+                continue;
+            }
+            taken.insert(car.picName);
+        }
+        for (const Row& row : rows_) {
+            SheetCar& car = sheet_.cars[row.index];
+            if (car.picName.size() != kPicNameColumn.width)
+                continue;
+            car.catalogueLine = CatalogueLineOf(car.picName, row.make, row.model, row.manufacturer, row.year);
+            // The quiz's own reader must read back what was meant.
+            const TCar read = ParseLine(car.catalogueLine);
+            if (read.PicName != car.picName || read.Make != row.make || read.Model != row.model)
+                throw std::logic_error("a catalogue line does not read back: " + car.catalogueLine);
+        }
+        if (sheet_.Failed())
+            sheet_.cars.clear();
+    }
+
+    Sheet sheet_;
+    std::array<std::optional<std::size_t>, kFields> columns_;
+    std::vector<Row> rows_;
+    std::size_t headerFields_ = 0;
+};
+
+} // namespace
+
+Sheet ReadSheet(std::string_view bytes)
+{
+    Sheet sheet = SheetReader().Read(bytes);
+    std::stable_sort(sheet.problems.begin(), sheet.problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return sheet;
+}
+
+std::string_view CutAtCharacter(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width)
+        return text;
+    std::size_t cut = width;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
