@@ -53,9 +53,9 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-// The design's "-" in Options is a line. A separator with text shows as a section
-// title; a menu hides a leading separator (cars.ui keeps it); and Fusion draws one of
-// 2 pixels under the menu's border, where nobody sees it.
+// MenuItem1 opens Options with a line. A separator with text shows as a section title;
+// a menu hides a leading separator (cars.ui keeps it); and Fusion draws one of 2 pixels
+// under the menu's border, where nobody sees it.
 void TfCars::SetUpMenus()
 {
     ui.MenuItem1->setSeparator(true);
@@ -131,7 +131,7 @@ void TfCars::SetUpPauseKeys()
     ui.btPause->setToolTip(QStringLiteral("Pause or resume the slideshow (P, Pause, Play/Pause)"));
 }
 
-// The designed place, unless part of the window would be off its screen there.
+// At 121, 107, unless part of the window would be off its screen there.
 void TfCars::PlaceWindow()
 {
     resize(611, 451 + ui.mMenu->sizeHint().height());

@@ -237,10 +237,10 @@ void TestWindow::windowFitsOnItsScreen()
     QVERIFY(window);
     const QRect available = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
-    const bool designedFits = available.contains(QRect(QPoint(121, 107), frame.size()));
+    const bool ownPlaceFits = available.contains(QRect(QPoint(121, 107), frame.size()));
     qInfo("screen area %dx%d, window frame %dx%d", available.width(), available.height(), frame.width(), frame.height());
-    QCOMPARE(designedFits, !qEnvironmentVariableIsSet("TORVANE_WINDOW_MUST_MOVE"));
-    if (designedFits) {
+    QCOMPARE(ownPlaceFits, !qEnvironmentVariableIsSet("TORVANE_WINDOW_MUST_MOVE"));
+    if (ownPlaceFits) {
         QCOMPARE(frame.topLeft(), QPoint(121, 107));
         return;
     }
