@@ -46,6 +46,7 @@ for row in "${cases[@]}"; do
   for size in 16 32 48 64 128 256; do
     test -f "$tree/share/icons/hicolor/${size}x${size}/apps/torvane.png" || fail "no ${size}-pixel icon"
   done
+  test -f "$tree/share/man/man6/torvane.6.gz" || fail "no manual page"
   report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
   grep -v ': hint: ' <<< "$report" | grep . && fail "desktop-file-validate warns"
   report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $report"
