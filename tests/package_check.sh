@@ -8,6 +8,7 @@ version=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch # lintian leaves a scratch file behind in it
 build=$scratch/build
 
 "$source/tools/quickstart" package "$build" > "$scratch/log" || { cat "$scratch/log"; exit 1; }
