@@ -6,6 +6,7 @@ file(STRINGS packaging/changelog torvane_changelog_top LIMIT_COUNT 1)
 if(NOT torvane_changelog_top MATCHES "^torvane \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog has no entry for version ${PROJECT_VERSION} at its top")
 endif()
+find_program(TORVANE_GZIP gzip REQUIRED)
 set(torvane_docdir ${CMAKE_INSTALL_DATADIR}/doc/torvane)
 configure_file(packaging/changelog packaging/changelog COPYONLY)
 add_custom_command(OUTPUT packaging/changelog.gz
