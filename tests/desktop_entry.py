@@ -7,7 +7,7 @@
       starts the entry with `gio launch`, as a menu would, and checks that the program
       it names runs in its Path and opens the window, with no box, on the catalogue
       CARS: the makes quiz lists its makes, the models quiz its models. Run it under
-      an X server and a session bus of its own (xvfb-run -a dbus-run-session).
+      an X server and a session bus of its own (Xvfb, dbus-run-session).
 """
 import ctypes
 import os

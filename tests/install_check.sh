@@ -9,7 +9,8 @@ build=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 entry="/usr/bin/python3 $source/tests/desktop_entry.py"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+xvfb=""
+trap '[ -z "$xvfb" ] || { kill $xvfb; wait $xvfb || true; }; rm -rf "$scratch"' EXIT
 
 # The program started from the desktop entry writes nothing, but the accessibility bus and
 # Qt want a runtime folder, and nothing it does may land in the real home.
@@ -19,6 +20,15 @@ if grep -q '^TORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   # On a real display libxkbcommon-x11 trips the strict string checks in strndup: library code.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
 fi
+
+# An X server of our own: -displayfd picks a free display without racing other servers.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb" &
+xvfb=$!
+until [ -s "$scratch/display" ]; do
+  kill -0 $xvfb 2> /dev/null || { cat "$scratch/xvfb"; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=:$(cat "$scratch/display")
 
 failures=0
 fail() {
@@ -57,7 +67,7 @@ for row in "${cases[@]}"; do
     fail "the staging folder is named in $(grep -rlF -- "$destdir" "$tree")"
   fi
   if [ "$start" = yes ]; then
-    xvfb-run -a dbus-run-session -- $entry launch "$desktop" "$source/data/cars.txt" 2> "$scratch/stderr" ||
+    dbus-run-session -- $entry launch "$desktop" "$source/data/cars.txt" 2> "$scratch/stderr" ||
       { cat "$scratch/stderr"; fail "the desktop entry does not open the window"; }
   fi
   if [ $failures -eq $before ]; then echo "ok $case"; fi
