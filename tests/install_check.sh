@@ -21,8 +21,10 @@ if grep -q '^TORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
 fi
 
-# An X server of our own: -displayfd picks a free display without racing other servers.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb" &
+# An X server of our own: -displayfd picks a free display without racing other servers;
+# -noreset, since the accessibility bus launcher connects and leaves first, and a server
+# resetting as its last client leaves refuses the program meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/xvfb" &
 xvfb=$!
 until [ -s "$scratch/display" ]; do
   kill -0 $xvfb 2> /dev/null || { cat "$scratch/xvfb"; exit 1; }
