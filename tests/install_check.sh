@@ -1,22 +1,77 @@
 #!/usr/bin/env bash
-# Installs into a scratch prefix and checks what a desktop needs: the program, a valid
-# desktop file that starts it in the sample data, valid AppStream metadata, the icons.
+# Installs the build as a user and as a package would, and checks each tree: the program,
+# the icons, valid AppStream metadata, and a valid desktop file that names the folders it
+# was installed to (the final ones when DESTDIR stages the tree). Where the tree is in its
+# final place, the desktop entry started as a menu starts it must open the window on the
+# sample cars.
 set -euo pipefail
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" > /dev/null
-# The desktop file names the folders of the configured prefix; check the installed tree.
-desktop="$prefix/share/applications/org.torvane.Torvane.desktop"
-metainfo="$prefix/share/metainfo/org.torvane.Torvane.metainfo.xml"
-test -x "$prefix/bin/torvane"
-desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$metainfo"
-case "$(grep '^Path=' "$desktop")" in */share/torvane/data) ;; *) echo "Path= is not the data folder"; exit 1 ;; esac
-test -f "$prefix/share/torvane/data/cars.txt"
-test -d "$prefix/share/torvane/data/pics"
-test -f "$prefix/share/icons/hicolor/scalable/apps/torvane.svg"
-for size in 16 32 48 64 128 256; do
-  test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/torvane.png"
+source=$(cd "$(dirname "$0")/.." && pwd)
+entry="/usr/bin/python3 $source/tests/desktop_entry.py"
+scratch=$(mktemp -d)
+xvfb=""
+trap '[ -z "$xvfb" ] || { kill $xvfb; wait $xvfb || true; }; rm -rf "$scratch"' EXIT
+
+# The program started from the desktop entry writes nothing, but the accessibility bus and
+# Qt want a runtime folder, and nothing it does may land in the real home.
+export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/home/.cache
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+if grep -q '^TORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  # On a real display libxkbcommon-x11 trips the strict string checks in strndup: library code.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
+fi
+
+# An X server of our own: -displayfd picks a free display without racing other servers;
+# -noreset, since the accessibility bus launcher connects and leaves first, and a server
+# resetting as its last client leaves refuses the program meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/xvfb" &
+xvfb=$!
+until [ -s "$scratch/display" ]; do
+  kill -0 $xvfb 2> /dev/null || { cat "$scratch/xvfb"; exit 1; }
+  sleep 0.1
 done
-echo "install tree and metadata valid"
+export DISPLAY=:$(cat "$scratch/display")
+
+failures=0
+fail() {
+  echo "FAIL $case: $*"
+  failures=$((failures + 1))
+}
+
+# case|DESTDIR (none when empty)|prefix|start the entry
+cases=(
+  "home folder||$scratch/home/.local|yes"
+  "odd folder name||$scratch/my games/Tor'vane \$HOME|yes"
+  "staged for /opt|$scratch/stage|/opt/torvane|no"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r case destdir prefix start <<< "$row"
+  before=$failures
+  DESTDIR=$destdir cmake --install "$build" --prefix "$prefix" > /dev/null
+  tree=$destdir$prefix
+  desktop=$tree/share/applications/org.torvane.Torvane.desktop
+  metainfo=$tree/share/metainfo/org.torvane.Torvane.metainfo.xml
+
+  test -x "$tree/bin/torvane" || fail "no program in $tree/bin"
+  cmp -s "$source/data/cars.txt" "$tree/share/torvane/data/cars.txt" || fail "the sample catalogue is not installed"
+  test -f "$tree/share/icons/hicolor/scalable/apps/torvane.svg" || fail "no scalable icon"
+  for size in 16 32 48 64 128 256; do
+    test -f "$tree/share/icons/hicolor/${size}x${size}/apps/torvane.png" || fail "no ${size}-pixel icon"
+  done
+  test -f "$tree/share/man/man6/torvane.6.gz" || fail "no manual page"
+  report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+  grep -v ': hint: ' <<< "$report" | grep . && fail "desktop-file-validate warns"
+  report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $report"
+  names=$($entry names "$desktop")
+  expected=$(printf '%s\n' "$prefix/bin/torvane" "$prefix/share/torvane/data")
+  [ "$names" = "$expected" ] || fail "the desktop file says \"$names\", not \"$expected\""
+  if [ -n "$destdir" ] && grep -rqF -- "$destdir" "$tree"; then
+    fail "the staging folder is named in $(grep -rlF -- "$destdir" "$tree")"
+  fi
+  if [ "$start" = yes ]; then
+    dbus-run-session -- $entry launch "$desktop" "$source/data/cars.txt" 2> "$scratch/stderr" ||
+      { cat "$scratch/stderr"; fail "the desktop entry does not open the window"; }
+  fi
+  if [ $failures -eq $before ]; then echo "ok $case"; fi
+done
+exit $((failures > 0))
