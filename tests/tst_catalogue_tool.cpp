@@ -1021,7 +1021,7 @@ void TestCatalogueTool::installed()
     install.start(CMAKE_COMMAND, {"--install", TORVANE_BUILD_DIR, "--prefix", prefix.path()});
     QVERIFY(install.waitForFinished(120000));
     QVERIFY2(install.exitCode() == 0, install.readAllStandardError());
-    QVERIFY(QFileInfo(prefix.filePath("share/man/man1/torvane-catalogue.1")).isFile());
+    QVERIFY(QFileInfo(prefix.filePath("share/man/man1/torvane-catalogue.1.gz")).isFile());
     const ToolRun version = RunTool({"--version"}, prefix.path(), prefix.filePath("bin/torvane-catalogue"));
     QCOMPARE(version.out, QByteArray("torvane-catalogue " TORVANE_VERSION "\n"));
 }
