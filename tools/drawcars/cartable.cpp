@@ -34,7 +34,7 @@ const std::set<std::string> DrawKeys = {
     "line", "crease", "bar", "lamp", "ellipse", "strakes", "face",
     // the solid drawings
     "view", "shape", "belt", "plan", "arches", "windows", "screen", "backlight", "mark", "dot",
-    "seam", "tube", "ball", "disc", "ring",
+    "seam", "tube", "ball", "disc", "ring", "cut", "scoop", "archtrim", "bulge",
 };
 
 constexpr double MillimetresPerInch = 25.4;

@@ -99,6 +99,7 @@ public:
     Material material;
     Box box;
     bool fender = false;   // the wheel arches are cut out of it too
+    double blend = 0;      // a bulge's blending distance into the body
 };
 
 namespace {
@@ -195,8 +196,9 @@ public:
         // A fair bound for moderately stretched ellipsoids.
         const Vec3 s{p.x / r_.x, p.y / r_.y, p.z / r_.z};
         const double k = std::sqrt(Dot(s, s));
-        return (k - 1) * std::min({r_.x, r_.y, r_.z});
+        return std::max((k - 1) * std::min({r_.x, r_.y, r_.z}), floor - q.z);
     }
+    double floor = -Far;   // nothing of it below this height
 
 private:
     Vec3 c_, r_;
@@ -241,7 +243,7 @@ private:
 class Mark {
 public:
     enum Face { Side, Front, Rear, Top, Any };
-    enum Kind { Area, Dot, Seam, Windows, Screen };
+    enum Kind { Area, Dot, Seam, Windows, Screen, ArchTrim };
     Kind kind = Area;
     Face face = Side;
     Material material;
@@ -297,7 +299,9 @@ Material CarModel::Named(const DrawOp& op, const std::string& name) const
     if (name == "paint") return paint_;
     if (name == "paint2") return paint2_;
     if (name == "glass") return {Finish::Glass, Grey(0.02)};
+    if (name == "clear") return {Finish::Clear, {0.82, 0.86, 0.88}};
     if (name == "chrome") return {Finish::Chrome, Grey(0.9)};
+    if (name == "brass") return {Finish::Chrome, {0.95, 0.68, 0.28}};
     if (name == "black") return {Finish::Matte, Grey(0.012)};
     if (name == "dark") return {Finish::Matte, Grey(0.045)};
     if (name == "grey") return {Finish::Matte, Grey(0.16)};
@@ -309,6 +313,7 @@ Material CarModel::Named(const DrawOp& op, const std::string& name) const
     if (name == "grille") return {Finish::Matte, Grey(0.006)};
     if (name == "interior") return {Finish::Matte, {0.025, 0.022, 0.02}};
     if (name == "white") return {Finish::Paint, Grey(0.8)};
+    if (name == "red") return {Finish::Paint, {0.6, 0.02, 0.02}};
     bool ok = false;
     for (const auto& [prefix, finish] : {std::pair{"matte", Finish::Matte}, {"metal", Finish::Metallic}, {"", Finish::Paint}}) {
         const std::string p = prefix;
@@ -382,11 +387,25 @@ double CarModel::BodyDistance(const Vec3& p, bool* inArch) const
     const double side = ay / w;
     const double a = d2 + crown_ * std::min(1.0, side * side) + round_;
     const double b = ay - (w - round_);
-    const double d = std::min(std::max(a, b), 0.0) + Length2(std::max(a, 0.0), std::max(b, 0.0)) - round_;
+    double d = std::min(std::max(a, b), 0.0) + Length2(std::max(a, 0.0), std::max(b, 0.0)) - round_;
+    for (const auto& bulge : bulges_) {
+        // Blended in, so that a bonnet bulge or a wing crown rises out of the panel
+        // instead of sitting on it.
+        const double k = bulge->blend;
+        if (bulge->box.Distance(p) >= d + k)
+            continue;
+        const double e = bulge->Distance(p);
+        const double h = Clamp01(0.5 + 0.5 * (d - e) / k);
+        d = d * (1 - h) + e * h - k * h * (1 - h);
+    }
     const double open = ArchCut(p);
     if (inArch)
         *inArch = open > d;
-    return std::max(d, open);
+    double out = std::max(d, open);
+    for (const auto& cut : cuts_)
+        if (cut->box.Distance(p) < -out + 1)
+            out = std::max(out, -cut->Distance(p));
+    return out;
 }
 
 namespace {
@@ -407,13 +426,13 @@ double WheelDistance(const Wheel& w, const Vec3& p, bool* tyre)
 
 } // namespace
 
-double CarModel::Distance(const Vec3& p) const
+double CarModel::Distance(const Vec3& p, bool solidOnly) const
 {
     double best = BodyDistance(p, nullptr);
     for (const auto& w : wheels_)
         best = std::min(best, WheelDistance(*w, p, nullptr));
     for (const auto& part : parts_) {
-        if (part->box.Distance(p) >= best)
+        if (part->box.Distance(p) >= best || (solidOnly && part->material.finish == Finish::Clear))
             continue;
         double d = part->Distance(p);
         if (part->fender)
@@ -446,9 +465,12 @@ Material CarModel::MaterialAt(const Vec3& p, const Vec3& n) const
         }
     }
     bool arch = false;
-    BodyDistance(p, &arch);
+    const double body = BodyDistance(p, &arch);
     if (arch)
         return {Finish::Matte, Grey(0.008)};
+    for (auto it = cuts_.rbegin(); it != cuts_.rend(); ++it)
+        if ((*it)->box.Distance(p) < Near && std::abs(-(*it)->Distance(p) - body) < Near)
+            return (*it)->material;
     return BodyMaterial(p, n);
 }
 
@@ -564,6 +586,12 @@ Material CarModel::BodyMaterial(const Vec3& p, const Vec3& n) const
         case Mark::Screen:
             hit = std::abs(n.y) < 0.6 && p.x > mark.from && p.x < mark.to
                   && std::abs(p.y) < HalfWidth(p.x, p.z) - mark.frame;
+            break;
+        case Mark::ArchTrim:
+            for (const auto& w : wheels_) {
+                const double r = Length2(p.x - w->x, p.z - w->z) - w->radius - archGap_;
+                hit = hit || (r > -1 && r < mark.r);
+            }
             break;
         }
         if (hit)
@@ -730,6 +758,21 @@ void CarModel::Build(const CarDef& car)
         wheels_.push_back(std::move(w));
     }
 
+    // A low bonnet or deck would leave the top of a wheel arch open to the sky; a real
+    // car raises its wing there, so a crown is blended over any wheel standing that high.
+    for (const auto& w : wheels_) {
+        const double skin = w->z + w->radius + archGap_ + 45;
+        if (heights_.Top(w->x) >= skin)
+            continue;
+        const double reach = w->radius + archGap_ + 40;
+        const double across = std::min(w->halfWidth + 90, bodyHalf_ * 0.45);
+        const Vec3 centre{w->x, std::min(w->y, bodyHalf_ - across * 0.7), w->z};
+        auto crown = std::make_unique<Ellipsoid>(centre, Vec3{reach * 1.5, across, reach}, true);
+        crown->blend = 90;
+        crown->floor = w->z + w->radius * 0.3;
+        bulges_.push_back(std::move(crown));
+    }
+
     for (const auto& op : car.ops)
         AddOp(op);
 }
@@ -777,14 +820,14 @@ void CarModel::AddOp(const DrawOp& op)
         if (w.size() < n)
             Fail(op, std::string("write ") + usage);
     };
-    if (op.key == "part" || op.key == "fender") {
+    if (op.key == "part" || op.key == "fender" || op.key == "cut") {
         need(7, "part <material> <sweep axis x|y|z> <from> <to> <rounding> <points>");
         if (w[1] != "x" && w[1] != "y" && w[1] != "z")
             Fail(op, "the sweep axis is x, y or z");
         auto part = std::make_unique<Sweep2>(w[1][0], outline(w, 5, true), num(w[2]), num(w[3]), num(w[4]), !args.once);
         part->material = Named(op, w[0]);
         part->fender = op.key == "fender";
-        parts_.push_back(std::move(part));
+        (op.key == "cut" ? cuts_ : parts_).push_back(std::move(part));
     } else if (op.key == "tube") {
         need(4, "tube <material> <radius> <x,y,z> <x,y,z>...");
         std::vector<Vec3> pts;
@@ -793,11 +836,17 @@ void CarModel::AddOp(const DrawOp& op)
         auto part = std::make_unique<Tube>(pts, num(w[1]), !args.once);
         part->material = Named(op, w[0]);
         parts_.push_back(std::move(part));
-    } else if (op.key == "ball") {
-        need(3, "ball <material> <x,y,z> <rx,ry,rz>");
+    } else if (op.key == "ball" || op.key == "scoop") {
+        need(3, "ball|scoop <material> <x,y,z> <rx,ry,rz>");
         auto part = std::make_unique<Ellipsoid>(point3(w[1]), point3(w[2]), !args.once);
         part->material = Named(op, w[0]);
-        parts_.push_back(std::move(part));
+        (op.key == "scoop" ? cuts_ : parts_).push_back(std::move(part));
+    } else if (op.key == "bulge") {
+        need(2, "bulge <x,y,z> <rx,ry,rz>");
+        const Vec3 radii = point3(w[1]);
+        auto part = std::make_unique<Ellipsoid>(point3(w[0]), radii, !args.once);
+        part->blend = std::min({radii.x, radii.y, radii.z}) * 0.8;
+        bulges_.push_back(std::move(part));
     } else if (op.key == "disc") {
         need(5, "disc <material> <axis x|y|z> <x,y,z> <radius> <half thickness>");
         if (w[1] != "x" && w[1] != "y" && w[1] != "z")
@@ -840,6 +889,14 @@ void CarModel::AddOp(const DrawOp& op)
         mark->to = num(w[1]);
         mark->frame = num(w[2]);
         mark->material = Named(op, w.size() > 3 ? w[3] : "glass");
+        marks_.push_back(std::move(mark));
+    } else if (op.key == "archtrim") {
+        need(2, "archtrim <material> <width>");
+        auto mark = std::make_unique<Mark>();
+        mark->kind = Mark::ArchTrim;
+        mark->face = Mark::Side;
+        mark->material = Named(op, w[0]);
+        mark->r = num(w[1]);
         marks_.push_back(std::move(mark));
     } else if (op.key == "crease") {
         need(3, "crease side|front|rear|top <points>");

@@ -26,7 +26,7 @@ struct Rgb {
 };
 
 // How a surface takes the light.
-enum class Finish { Paint, Metallic, Matte, Glass, Chrome, Rubber, Lens };
+enum class Finish { Paint, Metallic, Matte, Glass, Clear, Chrome, Rubber, Lens };
 
 struct Material {
     Finish finish = Finish::Paint;
@@ -36,7 +36,7 @@ struct Material {
 // The camera's side of the car and how far round to the front it looks.
 struct View {
     double azimuth = 90;    // degrees from straight ahead: 90 is a side view
-    double elevation = 8;   // degrees above the horizon
+    double elevation = 3;   // degrees above the horizon
     int side = -1;          // -1: the camera looks at the car's -y side, so the front points left
 };
 
@@ -48,7 +48,8 @@ class CarModel {
 public:
     CarModel(const CarDef& car, const std::string& tablePath);
     ~CarModel();
-    double Distance(const Vec3& p) const;
+    // Distance to the nearest surface; with solidOnly, see-through screens are left out.
+    double Distance(const Vec3& p, bool solidOnly = false) const;
     Material MaterialAt(const Vec3& p, const Vec3& normal) const;
     // The normal as the light sees it: creases bend it near their lines.
     Vec3 Bend(const Vec3& p, const Vec3& normal) const;
@@ -96,6 +97,8 @@ private:
 
     std::vector<std::unique_ptr<Wheel>> wheels_;
     std::vector<std::unique_ptr<Part>> parts_;
+    std::vector<std::unique_ptr<Part>> cuts_;   // hollows taken out of the body
+    std::vector<std::unique_ptr<Part>> bulges_; // blended into the body, painted like it
     std::vector<std::unique_ptr<Mark>> marks_;
     std::vector<std::unique_ptr<Mark>> creases_;
 };

@@ -46,13 +46,15 @@ public:
 private:
     void Place();
     Rgb Trace(double px, double py) const;
+    // py < 0: the ray does not come straight from the camera.
+    Rgb March(const Vec3& from, const Vec3& dir, bool solidOnly, double py = -1) const;
     Rgb Shade(const Vec3& p, const Vec3& dir) const;
     Rgb Sky(const Vec3& dir) const;
     Rgb Backdrop(double py) const;
     Vec3 Normal(const Vec3& p) const;
     double Shadow(const Vec3& p, const Vec3& towards) const;
     double Occlusion(const Vec3& p, const Vec3& n) const;
-    bool Enter(const Vec3& dir, double& t0, double& t1) const;
+    bool Enter(const Vec3& from, const Vec3& dir, double& t0, double& t1) const;
 
     const CarModel& model_;
     int width_, height_;
@@ -68,7 +70,7 @@ void Studio::Place()
     const double length = model_.Length();
     const Vec3 target{length / 2, 0, model_.Height() * 0.45};
     const Vec3 away{-std::cos(az) * std::cos(el), v.side * std::sin(az) * std::cos(el), std::sin(el)};
-    cam_.eye = target + away * (length * 4.0);
+    cam_.eye = target + away * (length * 5.5);
     cam_.forward = Normalized(target - cam_.eye);
     cam_.right = Normalized(Cross(cam_.forward, {0, 0, 1}));
     cam_.up = Cross(cam_.right, cam_.forward);
@@ -104,11 +106,11 @@ void Studio::Place()
     cam_.y0 = bottom + cam_.scale * vb;
 }
 
-bool Studio::Enter(const Vec3& dir, double& t0, double& t1) const
+bool Studio::Enter(const Vec3& from, const Vec3& dir, double& t0, double& t1) const
 {
     t0 = 0;
     t1 = 1e12;
-    const double o[3] = {cam_.eye.x, cam_.eye.y, cam_.eye.z};
+    const double o[3] = {from.x, from.y, from.z};
     const double d[3] = {dir.x, dir.y, dir.z};
     const double lo[3] = {boxLo_.x, boxLo_.y, boxLo_.z};
     const double hi[3] = {boxHi_.x, boxHi_.y, boxHi_.z};
@@ -139,7 +141,7 @@ double Studio::Shadow(const Vec3& p, const Vec3& towards) const
 {
     double lit = 1, t = 8;
     for (int i = 0; i < 40 && t < 3000; ++i) {
-        const double d = model_.Distance(p + towards * t);
+        const double d = model_.Distance(p + towards * t, true);
         if (d < 0.5)
             return 0;
         lit = std::min(lit, 6 * d / t);
@@ -152,7 +154,7 @@ double Studio::Occlusion(const Vec3& p, const Vec3& n) const
 {
     double occ = 0, weight = 1;
     for (double h : {15.0, 45.0, 100.0, 200.0}) {
-        occ += weight * std::max(0.0, h - model_.Distance(p + n * h)) / h;
+        occ += weight * std::max(0.0, h - model_.Distance(p + n * h, true)) / h;
         weight *= 0.6;
     }
     return Clamp01(1 - occ * 0.5);
@@ -188,6 +190,13 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
     const Vec3 shape = Normal(p);
     const Material m = model_.MaterialAt(p, shape);
     const Vec3 n = model_.Bend(p, shape);
+    if (m.finish == Finish::Clear) {
+        // An open car's screen: what lies behind it, dimmed, with the sky on its face.
+        const Rgb behind = March(p + dir * 3, dir, true);
+        const double fresnel = 0.05 + 0.95 * std::pow(1 - std::abs(Dot(n, dir)), 5);
+        const Vec3 mirror = dir - n * (2 * Dot(dir, n));
+        return behind * m.colour * (1 - fresnel * 0.6) + Sky(mirror) * (0.1 + fresnel * 0.6);
+    }
     const Vec3 view = dir * -1;
     const double facing = Clamp01(Dot(n, view));
     const Vec3 reflect = dir - n * (2 * Dot(dir, n));
@@ -205,18 +214,22 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
         Rgb base = c * (0.7 * diffuse + 0.32 * ambient);
         if (m.finish == Finish::Metallic)
             base = base * 0.6 + c * env * (0.7 * occ);
-        const double coat = 0.2 + 0.6 * fresnel;
-        return base * (1 - coat * 0.5) + env * (coat * occ) + Rgb{1, 1, 1} * (spec * 0.8);
+        // The clear coat mirrors the studio, a little tinted by the paint under it so
+        // that the bonnet of a red car stays red against a white sky.
+        const double coat = 0.15 + 0.5 * fresnel;
+        const Rgb tint = Mix(Rgb{1, 1, 1}, c * (1 / std::max({c.r, c.g, c.b, 0.05})), 0.35);
+        return base * (1 - coat * 0.5) + env * tint * (coat * occ) + Rgb{1, 1, 1} * (spec * 0.8);
     }
     case Finish::Matte:
         return c * (0.6 * diffuse + 0.5 * ambient) + env * (0.03 * occ);
     case Finish::Rubber:
         return c * (0.6 * diffuse + 0.5 * ambient) + env * (0.035 * occ + 0.05 * fresnel);
     case Finish::Glass:
+    case Finish::Clear:
         return c * ambient + env * ((0.12 + 0.75 * fresnel) * occ) + Rgb{1, 1, 1} * (spec * 0.6);
     case Finish::Chrome:
         // A polished part that faced only the dark floor would read as grey paint.
-        return (env * 0.75 + Rgb{0.14, 0.145, 0.15}) * (0.45 + 0.55 * occ) + Rgb{1, 1, 1} * (spec * 1.2);
+        return (env * 0.75 + Rgb{0.14, 0.145, 0.15}) * c * (1 / 0.9) * (0.45 + 0.55 * occ) + Rgb{1, 1, 1} * (spec * 1.2);
     case Finish::Lens:
         return c * (0.55 + 0.45 * ambient) + env * (0.25 * occ) + Rgb{1, 1, 1} * (spec * 0.9);
     }
@@ -225,24 +238,33 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
 
 Rgb Studio::Trace(double px, double py) const
 {
-    const Vec3 dir = cam_.Ray(px, py);
+    return March(cam_.eye, cam_.Ray(px, py), false, py);
+}
+
+Rgb Studio::March(const Vec3& from, const Vec3& dir, bool solidOnly, double py) const
+{
     double t = 0, t1 = 0;
-    if (Enter(dir, t, t1)) {
+    if (Enter(from, dir, t, t1)) {
         for (int i = 0; i < 400 && t < t1; ++i) {
-            const Vec3 p = cam_.eye + dir * t;
-            const double d = model_.Distance(p);
+            const Vec3 p = from + dir * t;
+            const double d = model_.Distance(p, solidOnly);
             if (d < 0.4)
                 return Shade(p, dir);
             t += std::max(d * 0.8, 0.3);
         }
     }
-    Rgb back = Backdrop(py);
+    if (py < 0) {
+        // Seen through a screen: the backdrop row where the ray would meet the picture.
+        const Vec3 q = (from + dir * 1e4) - cam_.eye;
+        py = cam_.y0 - cam_.scale * Dot(q, cam_.up) / Dot(q, cam_.forward);
+    }
+    Rgb back = Backdrop(std::clamp(py, 0.0, double(height_)));
     if (dir.z < 0) {
         // The floor: darkened where the car stands close above it.
-        const Vec3 g = cam_.eye + dir * (-cam_.eye.z / dir.z);
+        const Vec3 g = from + dir * (-from.z / dir.z);
         double occ = 0, weight = 1;
         for (double h : {25.0, 80.0, 180.0, 360.0}) {
-            occ += weight * std::max(0.0, h - model_.Distance(g + Vec3{0, 0, h})) / h;
+            occ += weight * std::max(0.0, h - model_.Distance(g + Vec3{0, 0, h}, true)) / h;
             weight *= 0.7;
         }
         back = back * (1 - 0.55 * Clamp01(occ * 0.6));
