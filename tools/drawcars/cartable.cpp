@@ -145,6 +145,8 @@ Tyre ParseTyre(const std::string& text)
     static const std::regex radial(R"(^(\d{3})[A-Z]*R(\d+)$)");
     // Cross-ply in inches: section width - rim; such tyres were about as tall as wide.
     static const std::regex crossPly(R"(^(\d{1,2}\.\d{2})[-x](\d+)$)");
+    // PAX run-flat sizes: section / outer diameter R rim, all in millimetres.
+    static const std::regex pax(R"(^(\d{3})/(\d{3})[A-Z]*R(\d{3})A?$)");
     // Michelin's millimetre sizes: section x rim, both in millimetres.
     static const std::regex millimetric(R"(^(\d{3})x(\d{3})$)");
     // Outer diameter x section [R rim], inches: veteran and off-road sizes.
@@ -161,6 +163,10 @@ Tyre ParseTyre(const std::string& text)
         t.width = num(1) * MillimetresPerInch;
         t.rim = num(2) * MillimetresPerInch;
         t.diameter = t.rim + 2 * t.width * 0.92;
+    } else if (std::regex_match(text, m, pax)) {
+        t.width = num(1);
+        t.diameter = num(2);
+        t.rim = num(3);
     } else if (std::regex_match(text, m, millimetric)) {
         t.width = num(1);
         t.rim = num(2);
@@ -228,7 +234,7 @@ std::vector<CarDef> ReadTable(const std::string& path)
             car.dims.front = ParseTyre(front);
             car.dims.rear = rear.empty() ? car.dims.front : ParseTyre(rear);
             if (car.dims.front.diameter <= 0 || car.dims.rear.diameter <= 0)
-                Fail(path, lineNo, "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400 or 30x3.5");
+                Fail(path, lineNo, "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400, 265/680ZR500A or 30x3.5");
         } else if (key == "length") {
             std::istringstream number(value);
             number.imbue(std::locale::classic());

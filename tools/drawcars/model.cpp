@@ -846,6 +846,8 @@ void CarModel::AddOp(const DrawOp& op)
         const Vec3 radii = point3(w[1]);
         auto part = std::make_unique<Ellipsoid>(point3(w[0]), radii, !args.once);
         part->blend = std::min({radii.x, radii.y, radii.z}) * 0.8;
+        // Only the upper half: a wing's swelling stops at the wheel's middle.
+        part->floor = point3(w[0]).z;
         bulges_.push_back(std::move(part));
     } else if (op.key == "disc") {
         need(5, "disc <material> <axis x|y|z> <x,y,z> <radius> <half thickness>");
