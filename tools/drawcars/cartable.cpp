@@ -29,12 +29,11 @@ std::string Trim(const std::string& s)
     throw TableError(where + ":" + std::to_string(line) + ": " + what);
 }
 
+// Checked further by the model, which knows what each one takes.
 const std::set<std::string> DrawKeys = {
-    "body", "glass", "pillar", "window", "wheel", "wheels", "paint", "part", "fender", "back",
-    "line", "crease", "bar", "lamp", "ellipse", "strakes", "face",
-    // the solid drawings
-    "view", "shape", "belt", "plan", "arches", "windows", "screen", "backlight", "mark", "dot",
-    "seam", "tube", "ball", "disc", "ring", "cut", "scoop", "archtrim", "bulge",
+    "body", "view", "shape", "plan", "belt", "arches", "wheels", "windows", "pillar", "screen",
+    "backlight", "mark", "dot", "ring", "seam", "crease", "archtrim", "part", "fender", "cut",
+    "tube", "ball", "scoop", "bulge", "disc",
 };
 
 constexpr double MillimetresPerInch = 25.4;
@@ -100,13 +99,13 @@ void CheckCar(const CarDef& car, const std::string& where)
             Fail(where, car.line, "car " + car.pic + ": year must be 4 digits");
     if (car.about.empty())
         Fail(where, car.line, "car " + car.pic + ": the drawing needs an \"about\" description");
-    if (car.dims.length > 0) {
+    {
         const Dimensions& d = car.dims;
         auto need = [&](bool ok, const std::string& what) {
             if (!ok)
                 Fail(where, car.line, "car " + car.pic + ": " + what);
         };
-        need(d.width > 1000 && d.width < 2600 && d.height > 800 && d.height < 2600,
+        need(d.length > 1500 && d.length < 7000 && d.width > 1000 && d.width < 2600 && d.height > 800 && d.height < 2600,
              "size must be length, width and height in millimetres");
         need(d.wheelbase > 0.4 * d.length && d.wheelbase < d.length, "wheelbase is missing or longer than the car");
         need(d.frontOverhang > 0 && d.frontOverhang + d.wheelbase < d.length,
@@ -116,8 +115,6 @@ void CheckCar(const CarDef& car, const std::string& where)
              && d.rearTrack < d.width, "track is missing or wider than the car");
         need(d.front.diameter > 0 && d.rear.diameter > 0, "tyres are missing");
     }
-    if (car.lengthMetres < 1.5 || car.lengthMetres > 7.0)
-        Fail(where, car.line, "car " + car.pic + ": length must be given in metres (1.5 to 7)");
     if (car.colour.empty())
         Fail(where, car.line, "car " + car.pic + ": colour is missing");
     int bodies = 0;
@@ -218,7 +215,6 @@ std::vector<CarDef> ReadTable(const std::string& path)
             car.dims.length = v[0];
             car.dims.width = v[1];
             car.dims.height = v[2];
-            car.lengthMetres = v[0] / 1000;
         } else if (key == "wheelbase") {
             car.dims.wheelbase = Numbers(value, 1, path, lineNo)[0];
         } else if (key == "overhang") {
@@ -235,11 +231,6 @@ std::vector<CarDef> ReadTable(const std::string& path)
             car.dims.rear = rear.empty() ? car.dims.front : ParseTyre(rear);
             if (car.dims.front.diameter <= 0 || car.dims.rear.diameter <= 0)
                 Fail(path, lineNo, "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400, 265/680ZR500A or 30x3.5");
-        } else if (key == "length") {
-            std::istringstream number(value);
-            number.imbue(std::locale::classic());
-            if (!(number >> car.lengthMetres))
-                Fail(path, lineNo, "length is not a number");
         } else if (DrawKeys.count(key)) {
             car.ops.push_back({key, value, lineNo});
         } else {

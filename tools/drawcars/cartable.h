@@ -1,5 +1,6 @@
-// The car table (cars.def): the facts of each car and the drawing instructions
-// for its picture, plus the writer of the fixed-column catalogue cars.txt.
+// The car table (cars.def): the facts of each car, its published dimensions and the
+// drawing instructions for its picture, plus the writer of the fixed-column catalogue
+// cars.txt.
 #pragma once
 
 #include <stdexcept>
@@ -40,8 +41,7 @@ struct CarDef {
     std::string manufacturer;
     std::string year;
     std::string about;        // what the drawing shows, in words
-    double lengthMetres = 0;  // real length, so small cars are drawn smaller
-    Dimensions dims;          // if dims.length is 0 the car is an old flat drawing
+    Dimensions dims;
     std::string colour;
     std::string roof;         // second colour of two-tone cars; empty if one colour
     std::vector<DrawOp> ops;

@@ -7,7 +7,6 @@
 
 #include "catalogue.h"
 #include "cartable.h"
-#include "drawing.h"
 #include "icon.h"
 #include "model.h"
 #include "render.h"
@@ -27,8 +26,6 @@ constexpr int JpegQuality = 85;
 
 QImage Picture(const CarDef& car, const std::string& table)
 {
-    if (car.dims.length <= 0)
-        return DrawCar(car, table);
     const CarModel model(car, table);
     return RenderCar(model, PictureWidth, PictureHeight);
 }

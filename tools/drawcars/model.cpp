@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -211,7 +212,7 @@ public:
     Disc(char axis, Vec3 centre, double radius, double half, bool mirror)
         : axis_(axis), c_(centre), radius_(radius), half_(half), mirror_(mirror)
     {
-        const Vec3 r{radius + half, radius + half, radius + half};
+        const Vec3 r{axis == 'x' ? half : radius, axis == 'y' ? half : radius, axis == 'z' ? half : radius};
         box.Add(c_ - r);
         box.Add(c_ + r);
         if (mirror) {
@@ -697,6 +698,7 @@ void CarModel::Build(const CarDef& car)
                 else if (k == "tuck") tuck_ = num(op, v);
                 else if (k == "tuckz") tuckHeight_ = num(op, v);
                 else if (k == "width") bodyHalf_ = num(op, v) / 2;
+                else if (k == "open") open_ = true;
                 else Fail(op, "unknown setting \"" + k + "\"");
             });
         } else if (op.key == "plan") {
@@ -775,6 +777,39 @@ void CarModel::Build(const CarDef& car)
 
     for (const auto& op : car.ops)
         AddOp(op);
+    CheckProportions(car);
+}
+
+void CarModel::CheckProportions(const CarDef& car) const
+{
+    // The drawing must be the car its figures describe: the outline and parts together
+    // as long as the car, and no taller. An open car may be drawn lower than its
+    // published height, which is taken with the hood up.
+    double front = Far, back = -Far, top = -Far;
+    for (const auto& c : outline_) {
+        front = std::min(front, c.x);
+        back = std::max(back, c.x);
+        top = std::max(top, c.y);
+    }
+    for (const auto& part : parts_) {
+        front = std::min(front, part->box.lo.x);
+        back = std::max(back, part->box.hi.x);
+        top = std::max(top, part->box.hi.z);
+    }
+    double wide = bodyHalf_ * 2;
+    for (const auto& w : wheels_)
+        wide = std::max(wide, 2 * (w->y + w->halfWidth));
+    if (wide > dims_.width * 1.01)
+        throw TableError(path_ + ":" + std::to_string(car.line) + ": car " + car.pic + ": body or wheels "
+                         + std::to_string(int(wide)) + " mm wide, the car " + std::to_string(int(dims_.width)));
+    const double length = (back - front) / dims_.length, height = top / dims_.height;
+    const double lowest = open_ ? 0.8 : 0.97;
+    if (std::abs(length - 1) > 0.02 || height > 1.02 || height < lowest) {
+        char what[160];
+        std::snprintf(what, sizeof what, "the drawing is %.0f mm long and %.0f mm high, the car %.0f and %.0f",
+                      back - front, top, dims_.length, dims_.height);
+        throw TableError(path_ + ":" + std::to_string(car.line) + ": car " + car.pic + ": " + what);
+    }
 }
 
 void CarModel::AddOp(const DrawOp& op)

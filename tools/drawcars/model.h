@@ -67,6 +67,7 @@ private:
     [[noreturn]] void Fail(const DrawOp& op, const std::string& what) const;
     void Build(const CarDef& car);
     void AddOp(const DrawOp& op);
+    void CheckProportions(const CarDef& car) const;
     double BodyDistance(const Vec3& p, bool* inArch) const;
     double ArchCut(const Vec3& p) const;   // > 0 inside a wheel arch's opening
     double BeltAt(double x) const;
@@ -85,6 +86,7 @@ private:
     Heights heights_;
     double round_ = 60, crown_ = 25, tumble_ = 120, tuck_ = 30, tuckHeight_ = 350;
     double bodyHalf_ = 0;           // half the body's width (the overall width unless set)
+    bool open_ = false;             // drawn with the hood down: lower than its published height
     double noseLength_ = 0, noseInset_ = 0, tailLength_ = 0, tailInset_ = 0;
     Polygon belt_;
     double archGap_ = 30;

@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+constexpr int PictureWidth = 400;
+constexpr int PictureHeight = 300;
+
 // Several threads share the rows; each pixel depends only on the model, so the
 // picture is the same however many threads run.
 QImage RenderCar(const CarModel& model, int width, int height);
