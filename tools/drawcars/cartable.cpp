@@ -32,7 +32,7 @@ std::string Trim(const std::string& s)
 // Checked further by the model, which knows what each one takes.
 const std::set<std::string> DrawKeys = {
     "body", "view", "shape", "plan", "belt", "arches", "wheels", "windows", "pillar", "screen",
-    "backlight", "mark", "dot", "ring", "seam", "crease", "archtrim", "part", "fender", "cut",
+    "backlight", "mark", "dot", "ring", "seam", "crease", "archtrim", "part", "fender", "cut", "door",
     "tube", "ball", "scoop", "bulge", "disc",
 };
 

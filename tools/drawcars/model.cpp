@@ -101,6 +101,7 @@ public:
     Box box;
     bool fender = false;   // the wheel arches are cut out of it too
     double blend = 0;      // a bulge's blending distance into the body
+    bool moved = false;    // a door drawn open, which the car's figures leave out
 };
 
 namespace {
@@ -792,6 +793,8 @@ void CarModel::CheckProportions(const CarDef& car) const
         top = std::max(top, c.y);
     }
     for (const auto& part : parts_) {
+        if (part->moved)
+            continue;
         front = std::min(front, part->box.lo.x);
         back = std::max(back, part->box.hi.x);
         top = std::max(top, part->box.hi.z);
@@ -834,10 +837,17 @@ void CarModel::AddOp(const DrawOp& op)
             Fail(op, "\"" + t + "\" is not a point x,y,z");
         return Vec3{num(t.substr(0, a)), num(t.substr(a + 1, b - a - 1)), num(t.substr(b + 1))};
     };
-    auto outline = [&](const std::vector<std::string>& w, size_t first, bool closed) {
+    // mirror: which coordinate of the outline is the distance from the centre line (0 u,
+    // 1 v, -1 none). A corner on that line is the middle of a shape that the mirror
+    // completes, so rounding it would cut a notch there.
+    auto outline = [&](const std::vector<std::string>& w, size_t first, bool closed, int mirror = -1) {
         std::vector<Corner> corners;
-        for (size_t i = first; i < w.size(); ++i)
-            corners.push_back(point(w[i], closed ? 4 : 0));
+        for (size_t i = first; i < w.size(); ++i) {
+            Corner c = point(w[i], closed ? 4 : 0);
+            if ((mirror == 0 && c.x <= 0) || (mirror == 1 && c.y <= 0))
+                c.r = 0;
+            corners.push_back(c);
+        }
         if (corners.size() < (closed ? 3u : 2u))
             Fail(op, closed ? "an outline needs at least three points" : "a line needs at least two points");
         return RoundedOutline(corners, closed);
@@ -855,13 +865,15 @@ void CarModel::AddOp(const DrawOp& op)
         if (w.size() < n)
             Fail(op, std::string("write ") + usage);
     };
-    if (op.key == "part" || op.key == "fender" || op.key == "cut") {
+    if (op.key == "part" || op.key == "fender" || op.key == "cut" || op.key == "door") {
         need(7, "part <material> <sweep axis x|y|z> <from> <to> <rounding> <points>");
         if (w[1] != "x" && w[1] != "y" && w[1] != "z")
             Fail(op, "the sweep axis is x, y or z");
-        auto part = std::make_unique<Sweep2>(w[1][0], outline(w, 5, true), num(w[2]), num(w[3]), num(w[4]), !args.once);
+        const int across = args.once ? -1 : w[1] == "x" ? 0 : w[1] == "z" ? 1 : -1;
+        auto part = std::make_unique<Sweep2>(w[1][0], outline(w, 5, true, across), num(w[2]), num(w[3]), num(w[4]), !args.once);
         part->material = Named(op, w[0]);
         part->fender = op.key == "fender";
+        part->moved = op.key == "door";
         (op.key == "cut" ? cuts_ : parts_).push_back(std::move(part));
     } else if (op.key == "tube") {
         need(4, "tube <material> <radius> <x,y,z> <x,y,z>...");
@@ -897,7 +909,7 @@ void CarModel::AddOp(const DrawOp& op)
             need(5, "mark <face> <material> <points>");
             mark->face = face(w[0]);
             mark->material = Named(op, w[1]);
-            mark->shape = outline(w, 2, true);
+            mark->shape = outline(w, 2, true, mark->face == Mark::Side ? -1 : mark->face == Mark::Top ? 1 : 0);
         } else if (op.key == "dot" || op.key == "ring") {
             need(op.key == "ring" ? 5 : 4, "dot|ring <face> <material> <u,v> <radius> [ring width]");
             mark->kind = Mark::Dot;
