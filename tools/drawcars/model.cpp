@@ -245,13 +245,13 @@ private:
 class Mark {
 public:
     enum Face { Side, Front, Rear, Top, Any };
-    enum Kind { Area, Dot, Seam, Windows, Screen, ArchTrim };
+    enum Kind { Area, Spot, Seam, Windows, Screen, ArchTrim };
     Kind kind = Area;
     Face face = Side;
     Material material;
     Polygon shape;           // Area: outline; Seam: the line
-    double x = 0, y = 0, r = 0;   // Dot: centre and radius; Seam: half width
-    double inner = -1;            // Dot: a ring's inner radius
+    double x = 0, y = 0, r = 0;   // Spot: centre and radius; Seam: half width
+    double inner = -1;            // Spot: a ring's inner radius
     double from = 0, to = 0, frame = 0;   // Windows, Screen
     std::vector<std::pair<Point2, Point2>> pillars;   // Windows: bands that stay paint
     std::vector<double> pillarWidths;
@@ -557,13 +557,13 @@ Material CarModel::BodyMaterial(const Vec3& p, const Vec3& n) const
         bool hit = false;
         switch (mark.kind) {
         case Mark::Area:
-        case Mark::Dot:
+        case Mark::Spot:
         case Mark::Seam: {
             if (!mark.Faces(n))
                 break;
             const Point2 f = mark.Flat(p);
             if (mark.kind == Mark::Area) hit = Inside(mark.shape, f.x, f.y);
-            else if (mark.kind == Mark::Dot) {
+            else if (mark.kind == Mark::Spot) {
                 const double r = Length2(f.x - mark.x, f.y - mark.y);
                 hit = r < mark.r && r > mark.inner;
             }
@@ -912,7 +912,7 @@ void CarModel::AddOp(const DrawOp& op)
             mark->shape = outline(w, 2, true, mark->face == Mark::Side ? -1 : mark->face == Mark::Top ? 1 : 0);
         } else if (op.key == "dot" || op.key == "ring") {
             need(op.key == "ring" ? 5 : 4, "dot|ring <face> <material> <u,v> <radius> [ring width]");
-            mark->kind = Mark::Dot;
+            mark->kind = Mark::Spot;
             mark->inner = op.key == "ring" ? num(w[3]) - num(w[4]) : -1;
             mark->face = face(w[0]);
             mark->material = Named(op, w[1]);
