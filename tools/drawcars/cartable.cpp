@@ -124,6 +124,36 @@ void CheckCar(const CarDef& car, const std::string& where)
         Fail(where, car.line, "car " + car.pic + ": needs exactly one body outline");
 }
 
+// The published dimensions; false if key is not one of them.
+bool ReadFigure(CarDef& car, const std::string& key, const std::string& value, const std::string& path, int lineNo)
+{
+    if (key == "size") {
+        const auto v = Numbers(value, 3, path, lineNo);
+        car.dims.length = v[0];
+        car.dims.width = v[1];
+        car.dims.height = v[2];
+    } else if (key == "wheelbase") {
+        car.dims.wheelbase = Numbers(value, 1, path, lineNo)[0];
+    } else if (key == "overhang") {
+        car.dims.frontOverhang = Numbers(value, 1, path, lineNo)[0];
+    } else if (key == "track") {
+        const auto v = Numbers(value, 2, path, lineNo);
+        car.dims.frontTrack = v[0];
+        car.dims.rearTrack = v[1];
+    } else if (key == "tyres") {
+        std::istringstream words(value);
+        std::string front, rear;
+        words >> front >> rear;
+        car.dims.front = ParseTyre(front);
+        car.dims.rear = rear.empty() ? car.dims.front : ParseTyre(rear);
+        if (car.dims.front.diameter <= 0 || car.dims.rear.diameter <= 0)
+            Fail(path, lineNo, "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400, 265/680ZR500A or 30x3.5");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::string Padded(const std::string& s, size_t width)
 {
     return s + std::string(width - s.size(), ' ');
@@ -210,32 +240,9 @@ std::vector<CarDef> ReadTable(const std::string& path)
         else if (key == "about") car.about += (car.about.empty() ? "" : " ") + value;
         else if (key == "colour") car.colour = value;
         else if (key == "roof") car.roof = value;
-        else if (key == "size") {
-            const auto v = Numbers(value, 3, path, lineNo);
-            car.dims.length = v[0];
-            car.dims.width = v[1];
-            car.dims.height = v[2];
-        } else if (key == "wheelbase") {
-            car.dims.wheelbase = Numbers(value, 1, path, lineNo)[0];
-        } else if (key == "overhang") {
-            car.dims.frontOverhang = Numbers(value, 1, path, lineNo)[0];
-        } else if (key == "track") {
-            const auto v = Numbers(value, 2, path, lineNo);
-            car.dims.frontTrack = v[0];
-            car.dims.rearTrack = v[1];
-        } else if (key == "tyres") {
-            std::istringstream words(value);
-            std::string front, rear;
-            words >> front >> rear;
-            car.dims.front = ParseTyre(front);
-            car.dims.rear = rear.empty() ? car.dims.front : ParseTyre(rear);
-            if (car.dims.front.diameter <= 0 || car.dims.rear.diameter <= 0)
-                Fail(path, lineNo, "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400, 265/680ZR500A or 30x3.5");
-        } else if (DrawKeys.count(key)) {
-            car.ops.push_back({key, value, lineNo});
-        } else {
+        else if (DrawKeys.count(key)) car.ops.push_back({key, value, lineNo});
+        else if (!ReadFigure(car, key, value, path, lineNo))
             Fail(path, lineNo, "unknown key \"" + key + "\"");
-        }
     }
     std::set<std::string> pics;
     for (const auto& car : cars) {

@@ -5,33 +5,12 @@
 #pragma once
 
 #include "cartable.h"
+#include "parts.h"
 #include "shape.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-Vec3 Normalized(Vec3 a);
-
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
-
-// How a surface takes the light.
-enum class Finish { Paint, Metallic, Matte, Glass, Clear, Chrome, Rubber, Lens };
-
-struct Material {
-    Finish finish = Finish::Paint;
-    Rgb colour;
-};
 
 // The camera's side of the car and how far round to the front it looks.
 struct View {
@@ -40,14 +19,12 @@ struct View {
     int side = -1;          // -1: the camera looks at the car's -y side, so the front points left
 };
 
-class Part;
-class Mark;
-struct Wheel;
-
 class CarModel {
 public:
+    // Throws TableError naming the table line of a bad instruction, or the car's line
+    // if the drawing does not match the car's figures.
     CarModel(const CarDef& car, const std::string& tablePath);
-    ~CarModel();
+
     // Distance to the nearest surface; with solidOnly, see-through screens are left out.
     double Distance(const Vec3& p, bool solidOnly = false) const;
     Material MaterialAt(const Vec3& p, const Vec3& normal) const;
@@ -58,25 +35,33 @@ public:
     std::vector<Vec3> Extent() const;
     double Length() const { return dims_.length; }
     double Height() const { return dims_.height; }
-    double Width() const { return dims_.width; }
-
-    // The side outline's half width at a point, before rounding.
-    double HalfWidth(double x, double z) const;
 
 private:
+    // Reading the table (modeltable.cpp).
     [[noreturn]] void Fail(const DrawOp& op, const std::string& what) const;
-    void Build(const CarDef& car);
-    void AddOp(const DrawOp& op);
-    void CheckProportions(const CarDef& car) const;
-    double BodyDistance(const Vec3& p, bool* inArch) const;
-    double ArchCut(const Vec3& p) const;   // > 0 inside a wheel arch's opening
-    double BeltAt(double x) const;
-    Material BodyMaterial(const Vec3& p, const Vec3& n) const;
-    Material WheelFace(const Wheel& w, const Vec3& p) const;
     Material Named(const DrawOp& op, const std::string& name) const;
+    void Build(const CarDef& car);
+    void ReadSetting(const DrawOp& op);
+    void ReadBody(const DrawOp& op);
+    void ReadView(const DrawOp& op);
+    void ReadWheels(const DrawOp& op);
+    void PlaceWheels();
+    void AddCrowns();
+    void AddOp(const DrawOp& op);
+    void AddPart(const DrawOp& op);
+    void AddMark(const DrawOp& op);
+    void AddGlass(const DrawOp& op);
+    void CheckProportions(const CarDef& car) const;
+
+    // The solid (model.cpp).
+    double HalfWidth(double x, double z) const;   // before rounding
+    double BeltAt(double x) const;
+    double ArchCut(const Vec3& p) const;          // > 0 inside a wheel arch's opening
+    double BodyDistance(const Vec3& p, bool* inArch) const;
+    Material BodyMaterial(const Vec3& p, const Vec3& n) const;
+    bool MarkHit(const Mark& mark, const Vec3& p, const Vec3& n) const;
 
     std::string path_;
-    std::string pic_;
     Dimensions dims_;
     View view_;
     Material paint_, paint2_;
@@ -92,15 +77,12 @@ private:
     double archGap_ = 30;
     bool squareArches_ = false;
     double skirt_ = -1;             // rear arch closed above this height if >= 0
-    std::string wheelStyle_ = "steel";
-    int spokes_ = 0;
-    Rgb rim_ = {0.62, 0.64, 0.66};
-    bool whitewall_ = false;
+    WheelLook look_;
 
-    std::vector<std::unique_ptr<Wheel>> wheels_;
+    std::vector<Wheel> wheels_;
     std::vector<std::unique_ptr<Part>> parts_;
-    std::vector<std::unique_ptr<Part>> cuts_;   // hollows taken out of the body
-    std::vector<std::unique_ptr<Part>> bulges_; // blended into the body, painted like it
-    std::vector<std::unique_ptr<Mark>> marks_;
-    std::vector<std::unique_ptr<Mark>> creases_;
+    std::vector<std::unique_ptr<Part>> cuts_;     // hollows taken out of the body
+    std::vector<std::unique_ptr<Ellipsoid>> bulges_;   // blended into the body, painted like it
+    std::vector<Mark> marks_;
+    std::vector<Mark> creases_;
 };

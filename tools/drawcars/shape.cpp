@@ -93,8 +93,14 @@ DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin)
     nx_ = int(std::ceil((right - left + 2 * margin) / cell)) + 1;
     ny_ = int(std::ceil((top - bottom + 2 * margin) / cell)) + 1;
     values_.assign(size_t(nx_) * ny_, 0.0f);
+    MeasureDistances(outline);
+    SignInside(outline);
+}
 
+void DistanceGrid::MeasureDistances(const Polygon& outline)
+{
     const size_t n = outline.size();
+    const double cell = cell_;
     // Blocks of 8 x 8 cells: only the edges that can be nearest to some cell of a block
     // (no farther from its centre than the nearest edge plus the block's diagonal) are
     // measured cell by cell.
@@ -123,10 +129,15 @@ DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin)
                     values_[size_t(iy) * nx_ + ix] = float(dist);
                 }
         }
-    // The sign, one row at a time from the edges crossing it.
+}
+
+void DistanceGrid::SignInside(const Polygon& outline)
+{
+    // One row at a time, from the edges crossing it.
+    const size_t n = outline.size();
     std::vector<double> crossings;
     for (int iy = 0; iy < ny_; ++iy) {
-        const double y = y0_ + iy * cell;
+        const double y = y0_ + iy * cell_;
         crossings.clear();
         for (size_t i = 0; i < n; ++i) {
             const Point2& a = outline[i];
@@ -137,7 +148,7 @@ DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin)
         std::sort(crossings.begin(), crossings.end());
         size_t k = 0;
         for (int ix = 0; ix < nx_; ++ix) {
-            const double x = x0_ + ix * cell;
+            const double x = x0_ + ix * cell_;
             while (k < crossings.size() && crossings[k] < x)
                 ++k;
             if (k % 2 == 1)

@@ -36,6 +36,8 @@ public:
     double Top() const { return y0_ + (ny_ - 1) * cell_ - margin_; }
 
 private:
+    void MeasureDistances(const Polygon& outline);
+    void SignInside(const Polygon& outline);
     double x0_ = 0, y0_ = 0, cell_ = 1, margin_ = 0;
     int nx_ = 0, ny_ = 0;
     std::vector<float> values_;
