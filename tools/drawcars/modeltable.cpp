@@ -300,11 +300,11 @@ void CarModel::AddCrowns()
         const double skin = w.z + w.radius + archGap_ + 45;
         if (heights_.Top(w.x) >= skin)
             continue;
-        const double reach = w.radius + archGap_ + 40;
-        const double across = std::min(w.halfWidth + 90, bodyHalf_ * 0.45);
+        const double reach = w.radius + archGap_ + 35;
+        const double across = std::min(w.halfWidth + 140, bodyHalf_ * 0.5);
         const Vec3 centre{w.x, std::min(w.y, bodyHalf_ - across * 0.7), w.z};
-        auto crown = std::make_unique<Ellipsoid>(centre, Vec3{reach * 1.5, across, reach}, true);
-        crown->blend = 90;
+        auto crown = std::make_unique<Ellipsoid>(centre, Vec3{reach * 1.6, across, reach}, true);
+        crown->blend = 120;
         crown->floor = w.z + w.radius * 0.3;
         bulges_.push_back(std::move(crown));
     }
