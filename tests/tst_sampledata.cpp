@@ -1,8 +1,10 @@
 // The sample data in data/ as the program reads it: the catalogue loads, every car has
-// its picture in the size the quiz shows, and the set is varied enough to play.
+// its picture in the size the quiz shows, whole and large enough to be made out, and the
+// set is varied enough to play.
 #include "catalogue.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,8 @@ private slots:
     void everyCarIsComplete();
     void picture_data();
     void picture();
+    void framing_data();
+    void framing();
     void decade_data();
     void decade();
     void variety_data();
@@ -30,8 +34,18 @@ private slots:
     void pictureNamesAreUnique();
 
 private:
+    void pictureRows();
     TCars cars_;
 };
+
+namespace {
+
+int Difference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
 
 void TestSampleData::initTestCase()
 {
@@ -57,11 +71,16 @@ void TestSampleData::everyCarIsComplete()
     }
 }
 
-void TestSampleData::picture_data()
+void TestSampleData::pictureRows()
 {
     QTest::addColumn<QString>("path");
     for (const auto& car : cars_)
         QTest::newRow((car.PicName + " " + car.Model).c_str()) << QString::fromStdString(PicturePath(car));
+}
+
+void TestSampleData::picture_data()
+{
+    pictureRows();
 }
 
 void TestSampleData::picture()
@@ -76,6 +95,38 @@ void TestSampleData::picture()
     const QImage image = reader.read();
     QVERIFY2(!image.isNull(), qPrintable(path + ": " + reader.errorString()));
     QCOMPARE(image.size(), QSize(400, 300));
+}
+
+void TestSampleData::framing_data()
+{
+    pictureRows();
+}
+
+void TestSampleData::framing()
+{
+    // The backdrop changes only from top to bottom, so a row's edge pixel is its
+    // backdrop colour; a car cut off by the frame, or drawn too small to be made out,
+    // shows against it.
+    QFETCH(QString, path);
+    const QImage image = QImage(path, "jpeg").convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    constexpr int Car = 40;   // well above JPEG noise on a smooth gradient
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb back = image.pixel(0, y);
+        QVERIFY2(Difference(back, image.pixel(image.width() - 1, y)) < 12,
+                 qPrintable(QString("row %1: the car reaches a side of the picture").arg(y)));
+        for (int x = 0; x < image.width(); ++x) {
+            if (Difference(image.pixel(x, y), back) <= Car)
+                continue;
+            QVERIFY2(y >= 6 && y < image.height() - 10,
+                     qPrintable(QString("row %1: the car reaches the top or bottom of the picture").arg(y)));
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    const double share = double(right - left + 1) / image.width();
+    QVERIFY2(share >= 0.6, qPrintable(QString("the car spans only %1% of the width").arg(int(share * 100))));
 }
 
 void TestSampleData::decade_data()

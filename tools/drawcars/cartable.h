@@ -1,5 +1,6 @@
-// The car table (cars.def): the facts of each car and the drawing instructions
-// for its picture, plus the writer of the fixed-column catalogue cars.txt.
+// The car table (cars.def): the facts of each car, its published dimensions and the
+// drawing instructions for its picture, plus the writer of the fixed-column catalogue
+// cars.txt.
 #pragma once
 
 #include <stdexcept>
@@ -13,6 +14,26 @@ struct DrawOp {
     int line = 0;
 };
 
+// A tyre as its size is written on the sidewall, in millimetres.
+struct Tyre {
+    double diameter = 0;
+    double width = 0;
+    double rim = 0;   // diameter of the wheel rim
+};
+
+// The published figures the drawing is built from, in millimetres.
+struct Dimensions {
+    double length = 0, width = 0, height = 0;
+    double wheelbase = 0;
+    double frontOverhang = 0;   // front bumper to the front axle
+    double frontTrack = 0, rearTrack = 0;
+    Tyre front, rear;
+};
+
+// Reads "185/70R13", "145SR10", "5.20-13", "6.00x16" or "30x3.5" (veteran: outer
+// diameter x section, inches); empty Tyre if the text is none of these.
+Tyre ParseTyre(const std::string& text);
+
 struct CarDef {
     std::string pic;          // three-byte picture base name
     std::string make;
@@ -20,7 +41,7 @@ struct CarDef {
     std::string manufacturer;
     std::string year;
     std::string about;        // what the drawing shows, in words
-    double lengthMetres = 0;  // real length, so small cars are drawn smaller
+    Dimensions dims;
     std::string colour;
     std::string roof;         // second colour of two-tone cars; empty if one colour
     std::vector<DrawOp> ops;
