@@ -97,8 +97,9 @@ struct ModelKey {
     std::string Model() const
     {
         char bytes[32];
-        for (std::size_t i = 0; i < 32; ++i)
-            bytes[i] = static_cast<char>(words[i / 8] >> (56 - 8 * (i % 8)));
+        for (std::size_t w = 0; w < 4; ++w)
+            for (std::size_t i = 0; i < 8; ++i)
+                bytes[w * 8 + i] = static_cast<char>(words[w] >> (56 - 8 * i));
         std::size_t length = 32;
         while (length > 0 && bytes[length - 1] == 0)
             --length;
@@ -108,9 +109,12 @@ struct ModelKey {
 
 ModelKey KeyOf(std::string_view model, std::size_t car, std::size_t packedAt)
 {
-    ModelKey key{{0, 0, 0, 0}, static_cast<std::uint32_t>(car), static_cast<std::uint32_t>(packedAt)};
-    for (std::size_t i = 0; i < model.size(); ++i)
-        key.words[i / 8] |= std::uint64_t(static_cast<unsigned char>(model[i])) << (56 - 8 * (i % 8));
+    unsigned char bytes[32] = {};
+    std::memcpy(bytes, model.data(), std::min(model.size(), sizeof bytes));
+    ModelKey key{{}, static_cast<std::uint32_t>(car), static_cast<std::uint32_t>(packedAt)};
+    for (std::size_t w = 0; w < 4; ++w)
+        for (std::size_t i = 0; i < 8; ++i)
+            key.words[w] = key.words[w] << 8 | bytes[w * 8 + i];
     return key;
 }
 
@@ -287,9 +291,11 @@ void LineCutter::EndLine(std::string_view run)
         return;
     }
     Keep(run);
+    // The next line starts afresh, even when onLine_ throws.
     const std::size_t length = std::exchange(length_, 0);
-    onLine_({number, start_, length});
+    start_.swap(delivered_);
     start_.clear();
+    onLine_({number, delivered_, length});
 }
 
 void LineCutter::Feed(std::string_view bytes)

@@ -60,7 +60,7 @@ std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
     std::size_t front = 0;
     for (std::size_t m = 1; m <= k; ++m) {
         insertAt[m - 1] = static_cast<std::uint32_t>(front);
-        front = (front + 1 + smaller[m - 1] % m) % m;
+        front = (front + 1 + smaller[m - 1]) % m;
     }
     std::vector<std::uint32_t> ring(k);
     Fenwick free(k, true);
@@ -69,8 +69,9 @@ std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
         ring[slot] = static_cast<std::uint32_t>(m);
         free.Add(slot, ~0u); // minus one
     }
-    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end());
-    return ring;
+    std::vector<std::uint32_t> queue(k); // the ring read from its front
+    std::rotate_copy(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end(), queue.begin());
+    return queue;
 }
 
 } // namespace
