@@ -9,16 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
 
 #include <sys/stat.h>
-
-using namespace std::string_literals;
 
 namespace {
 
