@@ -291,11 +291,9 @@ void LineCutter::EndLine(std::string_view run)
         return;
     }
     Keep(run);
-    // The next line starts afresh, even when onLine_ throws.
     const std::size_t length = std::exchange(length_, 0);
-    start_.swap(delivered_);
+    onLine_({number, start_, length});
     start_.clear();
-    onLine_({number, delivered_, length});
 }
 
 void LineCutter::Feed(std::string_view bytes)

@@ -55,7 +55,6 @@ private:
 
     OnLine onLine_;
     std::string start_;      // the first bytes of a line that began in an earlier piece
-    std::string delivered_;  // the same for the line being delivered
     std::size_t length_ = 0; // bytes of the current line so far
     std::size_t number_ = 1;
     bool afterCR_ = false; // so the LF of a CR LF ends no second line
