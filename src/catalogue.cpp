@@ -382,6 +382,7 @@ void ReadCars(TCars& cars)
 {
     cars = TCars();
     CarsBeingRead read;
+    // The size only reserves room; ReadCatalogueFile checks the file itself.
     struct stat status;
     if (::stat("cars.txt", &status) == 0 && S_ISREG(status.st_mode))
         read.Reserve(static_cast<std::size_t>(status.st_size));
