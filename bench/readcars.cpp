@@ -1,19 +1,41 @@
 // torvane_readcars: loads and sorts ./cars.txt with the window's own ReadCars, then
-// prints the count and the first and last model so the work cannot be skipped.
-// It ends without freeing the catalogue, as sort(1) does not free its lines either.
+// prints the count, the first and last model (so the work cannot be skipped) and the
+// peak RSS of the load. It ends without freeing the catalogue, as sort(1) does not
+// free its lines either.
 #include "catalogue.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <unistd.h>
+
+namespace {
+
+// VmHWM of /proc/self/status in KiB, -1 where there is none.
+long PeakRssKiB()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (kib < 0 && std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::strtol(line + 6, nullptr, 10);
+    std::fclose(status);
+    return kib;
+}
+
+} // namespace
 
 int main()
 {
     try {
         TCars cars;
         ReadCars(cars);
-        std::printf("%zu cars, %s .. %s\n", cars.size(), cars.empty() ? "" : cars.front().Model.c_str(),
-                    cars.empty() ? "" : cars.back().Model.c_str());
+        std::printf("%zu cars, %s .. %s\npeak_rss_kib %ld\n", cars.size(), cars.empty() ? "" : cars.front().Model.c_str(),
+                    cars.empty() ? "" : cars.back().Model.c_str(), PeakRssKiB());
         std::fflush(stdout);
         _exit(0);
     } catch (const std::exception& error) {

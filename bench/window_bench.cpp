@@ -7,19 +7,25 @@
 //                          against decoding JPEG with libjpeg-turbo's own API
 //   memory FIRST TOTAL     RSS after the first FIRST ticks and after TOTAL ticks
 //   idle                   asks the first question, says "ready", then waits idle
+//   commands ROUNDS        every command from its key (or its menu item, for those that
+//                          have no key) to the screen painted, a box to its first paint
 #include "cars.h"
 #include "firstpaint.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -264,6 +270,103 @@ int Idle()
     return QApplication::exec();
 }
 
+// Notes when a message box is first painted, and answers it then, as a user would.
+class BoxOnScreen : public QObject {
+public:
+    std::optional<Clock::time_point> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || shown || !watched->isWidgetType())
+            return false;
+        if (auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window())) {
+            shown = Clock::now();
+            QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Ok); });
+        }
+        return false;
+    }
+};
+
+// The time from the key to the screen: the command runs inside the key's event, its
+// repaint in the events that follow; a command that opens a box counts until the box
+// is painted.
+double KeyToScreen(BoxOnScreen& boxes, const std::function<void()>& press)
+{
+    boxes.shown.reset();
+    const auto start = Clock::now();
+    press();
+    QCoreApplication::processEvents();
+    const auto end = boxes.shown.value_or(Clock::now());
+    QCoreApplication::processEvents(); // what the answered box left to repaint
+    return std::chrono::duration<double>(end - start).count();
+}
+
+int Commands(int rounds)
+{
+    auto window = std::make_unique<TfCars>();
+    if (!ShowAndWait(*window))
+        return 1;
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    BoxOnScreen boxes;
+    qApp->installEventFilter(&boxes);
+    TfCars& w = *window;
+    const auto shortcut = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        return [&w, key, modifiers] { QTest::keyClick(&w, key, modifiers); };
+    };
+    const auto keyOn = [](QWidget* widget, Qt::Key key) { return [widget, key] { QTest::keyClick(widget, key); }; };
+    const auto trigger = [](QAction* action) { return [action] { action->trigger(); }; };
+    struct Command {
+        const char* name;
+        std::function<void()> press;
+        std::vector<double> seconds = {};
+    };
+    // In the order a user might take them; the answer list's keys on the models list.
+    std::vector<Command> commands = {
+        {"Car makes quiz (Ctrl+1)", shortcut(Qt::Key_1)},
+        {"Manufacturers quiz (Ctrl+3)", shortcut(Qt::Key_3)},
+        {"Production start quiz (Ctrl+4)", shortcut(Qt::Key_4)},
+        {"Car models quiz (Ctrl+2)", shortcut(Qt::Key_2)},
+        {"open the answer list (F4)", keyOn(w.ui.btStart, Qt::Key_F4)},
+        {"close the answer list (Escape)", [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); }},
+        {"last answer (End)", keyOn(w.ui.btStart, Qt::Key_End)},
+        {"a letter no answer begins with (q)", [&w] { QTest::keyClick(w.ui.btStart, 'q'); }},
+        {"Start (Space)", keyOn(w.ui.btStart, Qt::Key_Space)},
+        {"Answer (Space)", keyOn(w.ui.btStart, Qt::Key_Space)},
+        {"Question (Space)", keyOn(w.ui.btStart, Qt::Key_Space)},
+        {"interval 1,0 sec (menu)", trigger(w.ui.mSettingsSlideshow1)},
+        {"interval 1,5 sec (menu)", trigger(w.ui.mSettingsSlideshow2)},
+        {"Slideshow (Ctrl+L)", shortcut(Qt::Key_L)},
+        {"Pause (Space)", keyOn(w.ui.btPause, Qt::Key_Space)},
+        {"Resume (Space)", keyOn(w.ui.btPause, Qt::Key_Space)},
+        {"Stop (Space), to its box", keyOn(w.ui.btStart, Qt::Key_Space)},
+        {"Help (F1), to its box", shortcut(Qt::Key_F1, Qt::NoModifier)},
+        {"About (menu), to its box", trigger(w.ui.mHelpAbout)},
+    };
+    for (int round = 0; round < rounds; ++round)
+        for (Command& command : commands) {
+            // A box that closed leaves no window active; keys reach the window again.
+            QApplication::setActiveWindow(&w);
+            command.seconds.push_back(KeyToScreen(boxes, command.press));
+        }
+    std::printf("cars %zu\n", w.Cars.size());
+    for (const Command& command : commands)
+        std::printf("command %.6f %s\n", Median(command.seconds), command.name);
+    // Exit: the window is gone when close() returns; freeing the catalogue comes after.
+    QApplication::setActiveWindow(&w);
+    const double exit = KeyToScreen(boxes, shortcut(Qt::Key_Q));
+    if (w.isVisible()) {
+        std::fprintf(stderr, "torvane_windowbench: Ctrl+Q left the window open\n");
+        return 1;
+    }
+    std::printf("command %.6f Exit (Ctrl+Q), to the window gone\n", exit);
+    const auto start = Clock::now();
+    window.reset();
+    std::printf("freed_s %.6f\n", Seconds(start));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -279,6 +382,9 @@ int main(int argc, char* argv[])
         return Memory(number(2, 100), number(3, 10000));
     if (mode == "idle")
         return Idle();
-    std::fprintf(stderr, "usage: %s quiz ROUNDS | tick ROUNDS TICKS JPEG | memory FIRST TOTAL | idle\n", argv[0]);
+    if (mode == "commands")
+        return Commands(number(2, 5));
+    std::fprintf(stderr, "usage: %s quiz ROUNDS | tick ROUNDS TICKS JPEG | memory FIRST TOTAL | idle | commands ROUNDS\n",
+                 argv[0]);
     return 2;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <new>
 #include <memory>
 #include <utility>
 
@@ -77,11 +79,12 @@ Fields CutFields(std::string_view line)
 
 // A model as four big-endian words, so that comparing the words compares the bytes,
 // unsigned. A trimmed model has at most 30 bytes and never ends in a zero byte, so the
-// zero padding sorts a proper prefix first and equal words are equal models.
+// zero padding sorts a proper prefix first, equal words are equal models, and the
+// padding tells the length.
 struct ModelKey {
     std::uint64_t words[4];
-    std::uint32_t length;
-    std::uint32_t car; // file position, which orders equal models
+    std::uint32_t car;      // file position, which orders equal models
+    std::uint32_t packedAt; // where the car's other fields are
 
     bool SameModel(const ModelKey& other) const { return std::equal(words, words + 4, other.words); }
     bool operator<(const ModelKey& other) const
@@ -91,20 +94,27 @@ struct ModelKey {
                 return words[i] < other.words[i];
         return car < other.car;
     }
-    std::string Text() const
+    std::string Model() const
     {
-        std::string text(length, '\0');
-        for (std::size_t i = 0; i < length; ++i)
-            text[i] = static_cast<char>(words[i / 8] >> (56 - 8 * (i % 8)));
-        return text;
+        char bytes[32];
+        for (std::size_t w = 0; w < 4; ++w)
+            for (std::size_t i = 0; i < 8; ++i)
+                bytes[w * 8 + i] = static_cast<char>(words[w] >> (56 - 8 * i));
+        std::size_t length = 32;
+        while (length > 0 && bytes[length - 1] == 0)
+            --length;
+        return std::string(bytes, length);
     }
 };
 
-ModelKey KeyOf(std::string_view model, std::size_t car)
+ModelKey KeyOf(std::string_view model, std::size_t car, std::size_t packedAt)
 {
-    ModelKey key{{0, 0, 0, 0}, static_cast<std::uint32_t>(model.size()), static_cast<std::uint32_t>(car)};
-    for (std::size_t i = 0; i < model.size(); ++i)
-        key.words[i / 8] |= std::uint64_t(static_cast<unsigned char>(model[i])) << (56 - 8 * (i % 8));
+    unsigned char bytes[32] = {};
+    std::memcpy(bytes, model.data(), std::min(model.size(), sizeof bytes));
+    ModelKey key{{}, static_cast<std::uint32_t>(car), static_cast<std::uint32_t>(packedAt)};
+    for (std::size_t w = 0; w < 4; ++w)
+        for (std::size_t i = 0; i < 8; ++i)
+            key.words[w] = key.words[w] << 8 | bytes[w * 8 + i];
     return key;
 }
 
@@ -122,7 +132,6 @@ public:
         const std::size_t most = fileBytes / 95 + 1;
         try {
             keys_.reserve(most);
-            packedAt_.reserve(most);
             packed_.reserve(most * kMostPacked);
         } catch (const std::exception&) {
             // Only a hint: without the room the file is read all the same.
@@ -139,8 +148,11 @@ public:
         } catch (const runtime::IntegerSyntaxError& error) {
             throw CatalogueError(error.Text(), line.number);
         }
-        keys_.push_back(KeyOf(fields.model, keys_.size()));
-        packedAt_.push_back(packed_.size());
+        // Places are kept in 32 bits: a catalogue that needs more would not fit in
+        // memory as cars anyway.
+        if (packed_.size() > std::numeric_limits<std::uint32_t>::max() - kMostPacked)
+            throw std::bad_alloc();
+        keys_.push_back(KeyOf(fields.model, keys_.size(), packed_.size()));
         packed_ += static_cast<char>(fields.decade);
         for (const std::string_view field : {fields.picName, fields.make, fields.manufacturer}) {
             packed_ += static_cast<char>(field.size());
@@ -151,16 +163,15 @@ public:
     TCars SortedCars()
     {
         std::sort(keys_.begin(), keys_.end());
-        std::vector<std::uint32_t> byModel(keys_.size());
-        std::transform(keys_.begin(), keys_.end(), byModel.begin(), [](const ModelKey& key) { return key.car; });
-        OrderEqualModels(byModel, [&](std::size_t i) { return keys_[i].SameModel(keys_[i - 1]); });
+        const std::vector<std::uint32_t> order = Order();
+        // The fields put in the cars' order first: building the cars then reads them in turn.
+        packed_ = PackedInOrder(order);
         TCars cars;
         cars.reserve(keys_.size());
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            // The cars of one model differ only in their other fields.
+        const char* packed = packed_.data();
+        for (const std::uint32_t place : order) {
             TCar& car = cars.emplace_back();
-            car.Model = keys_[i].Text();
-            const char* packed = packed_.data() + packedAt_[byModel[i]];
+            car.Model = keys_[place].Model();
             car.Decade = kDecades[static_cast<unsigned char>(*packed++)];
             for (std::string* field : {&car.PicName, &car.Make, &car.Manufacturer}) {
                 const auto size = static_cast<unsigned char>(*packed++);
@@ -172,8 +183,29 @@ public:
     }
 
 private:
+    // For each place in the catalogue, the place in keys_ (sorted) of the car that goes there.
+    std::vector<std::uint32_t> Order() const
+    {
+        std::vector<std::uint32_t> byModel(keys_.size());
+        std::transform(keys_.begin(), keys_.end(), byModel.begin(), [](const ModelKey& key) { return key.car; });
+        return ExchangeOrder(byModel, [&](std::size_t i) { return keys_[i].SameModel(keys_[i - 1]); });
+    }
+
+    std::string PackedInOrder(const std::vector<std::uint32_t>& order) const
+    {
+        std::string inOrder;
+        inOrder.reserve(packed_.size());
+        for (const std::uint32_t place : order) {
+            const char* first = packed_.data() + keys_[place].packedAt;
+            const char* end = first + 1;
+            for (int field = 0; field < 3; ++field)
+                end += 1 + static_cast<unsigned char>(*end);
+            inOrder.append(first, end);
+        }
+        return inOrder;
+    }
+
     std::vector<ModelKey> keys_;
-    std::vector<std::size_t> packedAt_; // by file position
     std::string packed_;
 };
 
@@ -350,6 +382,7 @@ void ReadCars(TCars& cars)
 {
     cars = TCars();
     CarsBeingRead read;
+    // The size only reserves room; ReadCatalogueFile checks the file itself.
     struct stat status;
     if (::stat("cars.txt", &status) == 0 && S_ISREG(status.st_mode))
         read.Reserve(static_cast<std::size_t>(status.st_size));

@@ -60,7 +60,7 @@ std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
     std::size_t front = 0;
     for (std::size_t m = 1; m <= k; ++m) {
         insertAt[m - 1] = static_cast<std::uint32_t>(front);
-        front = (front + 1 + smaller[m - 1] % m) % m;
+        front = (front + 1 + smaller[m - 1]) % m;
     }
     std::vector<std::uint32_t> ring(k);
     Fenwick free(k, true);
@@ -69,15 +69,19 @@ std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
         ring[slot] = static_cast<std::uint32_t>(m);
         free.Add(slot, ~0u); // minus one
     }
-    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end());
-    return ring;
+    std::vector<std::uint32_t> queue(k); // the ring read from its front
+    std::rotate_copy(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end(), queue.begin());
+    return queue;
 }
 
 } // namespace
 
-void OrderEqualModels(std::span<std::uint32_t> byModel, const std::function<bool(std::size_t)>& sameAsPrevious)
+std::vector<std::uint32_t> ExchangeOrder(std::span<const std::uint32_t> byModel,
+                                         const std::function<bool(std::size_t)>& sameAsPrevious)
 {
     const std::size_t n = byModel.size();
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
     std::vector<std::pair<std::size_t, std::size_t>> runs; // [first, last) of equal models
     for (std::size_t first = 0; first < n;) {
         std::size_t last = first + 1;
@@ -89,7 +93,7 @@ void OrderEqualModels(std::span<std::uint32_t> byModel, const std::function<bool
     }
     // Every car ahead of a run in byModel has a smaller model: the tree holds their file
     // positions, and counts those between two cars of the run.
-    Fenwick placed(n, false);
+    Fenwick placed(runs.empty() ? 0 : n, false);
     std::size_t done = 0;
     for (const auto& [first, last] : runs) {
         for (; done < first; ++done)
@@ -101,12 +105,11 @@ void OrderEqualModels(std::span<std::uint32_t> byModel, const std::function<bool
             smaller[m - first] = upToNext - before;
             before = upToNext;
         }
-        const std::vector<std::uint32_t> run(byModel.begin() + static_cast<std::ptrdiff_t>(first),
-                                             byModel.begin() + static_cast<std::ptrdiff_t>(last));
-        const std::vector<std::uint32_t> order = QueueOrder(smaller);
-        for (std::size_t j = 0; j < order.size(); ++j)
-            byModel[first + j] = run[order[j]];
+        const std::vector<std::uint32_t> queue = QueueOrder(smaller);
+        for (std::size_t j = 0; j < queue.size(); ++j)
+            order[first + j] = static_cast<std::uint32_t>(first + queue[j]);
     }
+    return order;
 }
 
 void SortCars(TCars& cars)
@@ -115,10 +118,11 @@ void SortCars(TCars& cars)
     std::iota(byModel.begin(), byModel.end(), 0u);
     std::stable_sort(byModel.begin(), byModel.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return cars[a].Model < cars[b].Model; });
-    OrderEqualModels(byModel, [&](std::size_t i) { return cars[byModel[i]].Model == cars[byModel[i - 1]].Model; });
+    const std::vector<std::uint32_t> order =
+        ExchangeOrder(byModel, [&](std::size_t i) { return cars[byModel[i]].Model == cars[byModel[i - 1]].Model; });
     TCars sorted;
     sorted.reserve(cars.size());
-    for (const std::uint32_t car : byModel)
-        sorted.push_back(std::move(cars[car]));
+    for (const std::uint32_t place : order)
+        sorted.push_back(std::move(cars[byModel[place]]));
     cars = std::move(sorted);
 }

@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
-// Turns a list of file positions sorted by model (equal models in file order) into the
-// exchange sort's order, by reordering each run of equal models. sameAsPrevious(i) says
-// whether byModel[i] has the model of byModel[i - 1]; it is asked before anything moves.
-void OrderEqualModels(std::span<std::uint32_t> byModel, const std::function<bool(std::size_t)>& sameAsPrevious);
+// The exchange sort's order from the cars' file positions sorted by model, equal models
+// in file order: for each place, the index in byModel of the car that goes there. Only
+// the cars within a run of equal models change places. sameAsPrevious(i) says whether
+// byModel[i] has the model of byModel[i - 1].
+std::vector<std::uint32_t> ExchangeOrder(std::span<const std::uint32_t> byModel,
+                                         const std::function<bool(std::size_t)>& sameAsPrevious);
 
 // Sorts the cars into the exchange sort's order.
 void SortCars(TCars& cars);

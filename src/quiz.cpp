@@ -38,8 +38,10 @@ std::vector<std::string> AnswerList(int quiz, const TCars& cars)
         if (quiz != 1)
             listed.insert(items.back());
     }
-    // Equal items are identical text, so any sort gives the exchange sort's result.
-    std::sort(items.begin(), items.end());
+    // Equal items are identical text, so any sort gives the exchange sort's result. The
+    // catalogue is kept by model, so the models come sorted unless a "?" moved one.
+    if (!std::is_sorted(items.begin(), items.end()))
+        std::sort(items.begin(), items.end());
     if (quiz == 3)
         items.emplace_back(kLastDecade);
     return items;

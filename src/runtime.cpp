@@ -105,7 +105,7 @@ std::int32_t ParseInteger(std::string_view text)
     }
     if (i >= text.size())
         InvalidInteger(text);
-    // Decimal keeps to the signed range; other bases may use all 32 bits, as the runtime does.
+    // Decimal keeps to the signed range; the other bases may fill all 32 bits.
     const std::uint64_t limit = base == 10 ? (negative ? 0x80000000ull : 0x7FFFFFFFull) : 0xFFFFFFFFull;
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {

@@ -1,6 +1,7 @@
-// Runtime services the program relies on: the runtime's integer syntax, file tests,
-// path helpers, the tick count, the random generator and how bytes are shown as text.
-// Plain C++, no Qt, so the catalogue and quiz logic can be tested and fuzzed alone.
+// The services beneath the catalogue and the quiz: reading an integer, testing for a
+// file, path helpers, the time since start, the random generator and how bytes are
+// shown as text. Plain C++, no Qt, so the catalogue and quiz logic can be tested and
+// fuzzed alone.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +22,16 @@ private:
     std::string text_;
 };
 
-// The runtime's conversion error ("\"%s\" is an invalid integer").
+// A text that is no integer; its text is "\"<the text>\" is an invalid integer".
 class IntegerSyntaxError : public Error {
 public:
     using Error::Error;
 };
 
 // Optional blanks/tabs, optional sign, optional base prefix ($ x X 0x 0X hex, % binary,
-// & octal), then digits of that base to the end of the text; 32-bit range.
+// & octal), then digits of that base to the end of the text. Decimal stays within the
+// signed 32-bit range; the other bases take any 32 bits, as a bit pattern ($FFFFFFFF
+// is -1).
 std::int32_t ParseInteger(std::string_view text);
 
 // True for an existing regular file (or a link to one); a folder is not a file.
@@ -40,10 +43,11 @@ std::string WithNativeSeparators(std::string path);
 // What follows the last directory separator (or drive colon, where there are drives).
 std::string FileNamePart(const std::string& path);
 
-// Milliseconds since system start, as the 32-bit tick count.
+// Milliseconds since the system started, in 32 bits (they wrap after 49.7 days).
 std::uint32_t MillisecondsSinceStart();
 
-// The runtime's generator: MT19937; a draw below n is the upper 32 bits of output * n.
+// The program's one random generator, MT19937; a draw below n is the upper 32 bits of
+// output * n, so that a seed gives the same draws on every platform.
 void SeedRandom(std::uint32_t seed);
 std::uint32_t RandomBelow(std::uint32_t n);
 

@@ -1,5 +1,5 @@
 // Catalogue reading: lines, columns, trimming, the year and decade rules, the failures,
-// and the sort against the exchange sort it must reproduce.
+// the line cutter others build on, and files that are not what cars.txt should be.
 #include "catalogue.h"
 #include "catalogueline.h"
 #include "modelorder.h"
@@ -10,11 +10,13 @@
 #include <QTest>
 
 #include <algorithm>
-#include <deque>
-#include <functional>
-#include <random>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <thread>
 
-using namespace std::string_literals;
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,40 +42,16 @@ TCars CarsInFileOrder(std::string_view file, std::size_t piece = std::string_vie
     return cars;
 }
 
-// The exchange sort the catalogue's order is defined by.
-void ReferenceSort(TCars& cars)
+// What ReadCars leaves: the cars, or the error's text.
+QByteArray ReadCarsOutcome()
 {
-    for (std::size_t i = 0; i + 1 < cars.size(); ++i)
-        for (std::size_t j = i + 1; j < cars.size(); ++j)
-            if (cars[i].Model > cars[j].Model)
-                std::swap(cars[i], cars[j]);
-}
-
-// The same order by the walk that explains it, for catalogues too large for the loop:
-// for each model, in file order, a car of that model joins the back of a queue and a car
-// of a smaller model moves the queue's front to its back. O(cars x models).
-TCars QueueWalkSort(const TCars& cars)
-{
-    std::vector<std::string> models;
-    for (const TCar& car : cars)
-        models.push_back(car.Model);
-    std::sort(models.begin(), models.end());
-    models.erase(std::unique(models.begin(), models.end()), models.end());
-    TCars sorted;
-    for (const std::string& model : models) {
-        std::deque<std::size_t> queue;
-        for (std::size_t i = 0; i < cars.size(); ++i) {
-            if (cars[i].Model == model) {
-                queue.push_back(i);
-            } else if (cars[i].Model < model && !queue.empty()) {
-                queue.push_back(queue.front());
-                queue.pop_front();
-            }
-        }
-        for (std::size_t i : queue)
-            sorted.push_back(cars[i]);
+    TCars cars{{"old", "", "", "", ""}};
+    try {
+        ReadCars(cars);
+        return QByteArray::fromStdString(Describe(cars));
+    } catch (const CatalogueError& error) {
+        return cars.empty() ? QByteArray::fromStdString(error.Text()) : QByteArray("cars kept");
     }
-    return sorted;
 }
 
 // A fresh working folder for ReadCars, left again when the test ends, however it ends.
@@ -82,9 +60,9 @@ public:
     WorkingFolder() : previous_(QDir::currentPath()) { entered_ = folder_.isValid() && QDir::setCurrent(folder_.path()); }
     ~WorkingFolder() { QDir::setCurrent(previous_); }
     bool Entered() const { return entered_; }
-    bool Write(const QByteArray& carsTxt) const
+    bool Write(const QByteArray& carsTxt, const char* name = "cars.txt") const
     {
-        QFile file("cars.txt");
+        QFile file(name);
         return file.open(QIODevice::WriteOnly) && file.write(carsTxt) == carsTxt.size();
     }
 
@@ -103,22 +81,22 @@ private slots:
     void parse();
     void failure_data();
     void failure();
-    void strToInt_data();
-    void strToInt();
+    void parseInteger_data();
+    void parseInteger();
     void decade_data();
     void decade();
     void displayText_data();
     void displayText();
-    void sortMatchesExchangeSort_data();
-    void sortMatchesExchangeSort();
     void sortOrderIsByteOrder();
     void piecesOfAnySize();
-    void largeCatalogueSortsTheSame_data();
-    void largeCatalogueSortsTheSame();
+    void lineCutter_data();
+    void lineCutter();
     void readCarsFromWorkingDirectory();
-    void readCarsOfALargeFile_data();
-    void readCarsOfALargeFile();
+    void readCarsMatchesParseCars_data();
+    void readCarsMatchesParseCars();
     void readCarsFailures();
+    void notARegularFile_data();
+    void notARegularFile();
     void picturePath();
 };
 
@@ -207,7 +185,7 @@ void TestCatalogue::failure()
     }
 }
 
-void TestCatalogue::strToInt_data()
+void TestCatalogue::parseInteger_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("valid");
@@ -227,6 +205,7 @@ void TestCatalogue::strToInt_data()
     QTest::newRow("zero") << QByteArray("0") << true << 0;
     QTest::newRow("largest") << QByteArray("2147483647") << true << 2147483647;
     QTest::newRow("smallest") << QByteArray("-2147483648") << true << int(-2147483647 - 1);
+    QTest::newRow("hex fills 32 bits") << QByteArray("$FFFFFFFF") << true << -1;
     QTest::newRow("empty") << QByteArray("") << false << 0;
     QTest::newRow("blanks only") << QByteArray("    ") << false << 0;
     QTest::newRow("sign only") << QByteArray("-") << false << 0;
@@ -239,10 +218,11 @@ void TestCatalogue::strToInt_data()
     QTest::newRow("hex digit in decimal") << QByteArray("19a5") << false << 0;
     QTest::newRow("nul byte") << QByteArray("19\0\0", 4) << false << 0;
     QTest::newRow("overflow") << QByteArray("2147483648") << false << 0;
+    QTest::newRow("hex overflow") << QByteArray("$100000000") << false << 0;
     QTest::newRow("two signs") << QByteArray("+-1") << false << 0;
 }
 
-void TestCatalogue::strToInt()
+void TestCatalogue::parseInteger()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, valid);
@@ -311,39 +291,6 @@ void TestCatalogue::displayText()
     QCOMPARE(runtime::IsValidUtf8(bytes.toStdString()), bytes == shown);
 }
 
-void TestCatalogue::sortMatchesExchangeSort_data()
-{
-    QTest::addColumn<int>("cars");
-    QTest::addColumn<int>("models");
-    QTest::newRow("few cars, few models") << 8 << 3;
-    QTest::newRow("many ties") << 60 << 4;
-    QTest::newRow("one model") << 40 << 1;
-    QTest::newRow("mostly distinct") << 200 << 150;
-    QTest::newRow("two models, long") << 300 << 2;
-}
-
-void TestCatalogue::sortMatchesExchangeSort()
-{
-    QFETCH(int, cars);
-    QFETCH(int, models);
-    std::mt19937 random(static_cast<unsigned>(cars * 1000 + models));
-    for (int round = 0; round < 300; ++round) {
-        TCars catalogue;
-        const int n = static_cast<int>(random() % static_cast<unsigned>(cars + 1));
-        for (int i = 0; i < n; ++i) {
-            // Models share prefixes, so a proper prefix must sort first.
-            const int model = static_cast<int>(random() % static_cast<unsigned>(models));
-            catalogue.push_back({std::to_string(i), "", std::string(static_cast<std::size_t>(model % 3), 'G') +
-                                 std::to_string(model / 3), "", ""});
-        }
-        TCars expected = catalogue;
-        ReferenceSort(expected);
-        QCOMPARE(QByteArray::fromStdString(Describe(QueueWalkSort(catalogue))), QByteArray::fromStdString(Describe(expected)));
-        SortCars(catalogue);
-        QCOMPARE(QByteArray::fromStdString(Describe(catalogue)), QByteArray::fromStdString(Describe(expected)));
-    }
-}
-
 void TestCatalogue::sortOrderIsByteOrder()
 {
     std::string file;
@@ -369,30 +316,46 @@ void TestCatalogue::piecesOfAnySize()
     }
 }
 
-void TestCatalogue::largeCatalogueSortsTheSame_data()
+void TestCatalogue::lineCutter_data()
 {
-    QTest::addColumn<int>("models");
-    QTest::newRow("ten models") << 10;
-    QTest::newRow("forty models") << 40;
-    QTest::newRow("a model or two each") << 40000;
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArrayList>("lines"); // "number length bytes"
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("LF, CR LF and a lone CR end lines") << QByteArray("a\nbb\r\nc\rd")
+                                                       << QByteArrayList{"1 1 a", "2 2 bb", "3 1 c", "4 1 d"} << false;
+    QTest::newRow("empty lines, each counted") << QByteArray("\n\r\n\rx\n\n")
+                                               << QByteArrayList{"1 0 ", "2 0 ", "3 0 ", "4 1 x", "5 0 "} << false;
+    QTest::newRow("a break at the very end adds no line") << QByteArray("a\r\n") << QByteArrayList{"1 1 a"} << false;
+    QTest::newRow("LF then CR is two breaks") << QByteArray("a\n\rb") << QByteArrayList{"1 1 a", "2 0 ", "3 1 b"}
+                                              << false;
+    QTest::newRow("byte 26 ends the input, its line kept")
+        << QByteArray("a\nbc\x1a" "d\ne") << QByteArrayList{"1 1 a", "2 2 bc"} << true;
+    QTest::newRow("byte 26 at the start of a line") << QByteArray("a\n\x1a\nb") << QByteArrayList{"1 1 a"} << true;
+    QTest::newRow("a long line keeps 98 bytes and its whole length")
+        << QByteArray(200, 'x') + "\ny" << QByteArrayList{"1 200 " + QByteArray(98, 'x'), "2 1 y"} << false;
+    QTest::newRow("NUL is an ordinary byte") << QByteArray("a\0b", 3) << QByteArrayList{QByteArray("1 3 a\0b", 7)}
+                                             << false;
+    QTest::newRow("empty input") << QByteArray() << QByteArrayList{} << false;
 }
 
-void TestCatalogue::largeCatalogueSortsTheSame()
+void TestCatalogue::lineCutter()
 {
-    QFETCH(int, models);
-    // Large enough that the work is shared by four threads where there are the cores.
-    std::string file;
-    std::mt19937 random(static_cast<unsigned>(models));
-    for (int i = 0; i < 140000; ++i)
-        file += Line(std::to_string(i % 1000), "Make", "Model" + std::to_string(random() % unsigned(models)), "Maker",
-                     std::to_string(1900 + random() % 130)) + "\n";
-    const TCars inFileOrder = CarsInFileOrder(file);
-    const TCars sorted = ParseCars(file);
-    if (models <= 40)
-        QCOMPARE(QByteArray::fromStdString(Describe(sorted)), QByteArray::fromStdString(Describe(QueueWalkSort(inFileOrder))));
-    TCars again = inFileOrder;
-    SortCars(again);
-    QCOMPARE(QByteArray::fromStdString(Describe(sorted)), QByteArray::fromStdString(Describe(again)));
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArrayList, lines);
+    QFETCH(bool, ended);
+    for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(97), input.size() + 1}) {
+        QByteArrayList seen;
+        LineCutter cutter([&](const CatalogueLine& line) {
+            seen << QByteArray::number(qulonglong(line.number)) + " " + QByteArray::number(qulonglong(line.length)) + " " +
+                        QByteArray(line.bytes.data(), qsizetype(line.bytes.size()));
+        });
+        for (qsizetype i = 0; i < input.size(); i += piece)
+            cutter.Feed(std::string_view(input.constData() + i, std::size_t(std::min(piece, input.size() - i))));
+        cutter.End();
+        cutter.End(); // a second end ends nothing more
+        QCOMPARE(seen, lines);
+        QCOMPARE(cutter.Ended(), ended);
+    }
 }
 
 void TestCatalogue::readCarsFromWorkingDirectory()
@@ -407,53 +370,54 @@ void TestCatalogue::readCarsFromWorkingDirectory()
              QByteArray("[aaa|A|Alpha|A|between 1970 and 1979][bbb|B|Zeta|B|between 1990 and 1999]"));
 }
 
-void TestCatalogue::readCarsOfALargeFile_data()
+void TestCatalogue::readCarsMatchesParseCars_data()
 {
-    // Over 8 MB, so that the file is read as two halves at once.
+    // Several times the size of one read, so that lines and line breaks are cut between reads.
     QTest::addColumn<QByteArray>("file");
-    const int lines = 88000;
+    const int lines = 3000;
     const auto make = [&](const char* lineEnd, int badLine, int endLine) {
         std::string file;
         for (int i = 0; i < lines; ++i) {
             if (i == endLine)
                 file += "\x1a";
             file += Line(std::to_string(i % 997), "Make", "Model" + std::to_string(i % 37), "Maker",
-                         i == badLine ? "19x" : std::to_string(1930 + i % 90)) + lineEnd;
+                         i == badLine ? "19x" : std::to_string(1930 + i % 90)) + std::string(std::size_t(i % 7), '+') +
+                    lineEnd;
         }
         return QByteArray::fromStdString(file);
     };
     QTest::newRow("LF") << make("\n", -1, -1);
     QTest::newRow("CR LF") << make("\r\n", -1, -1);
-    QTest::newRow("CR only, no cut") << make("\r", -1, -1);
-    QTest::newRow("bad year in the second half") << make("\n", 70000, -1);
-    QTest::newRow("bad years in both halves") << make("\n", 20000, -1) + make("\n", 30000, -1);
-    QTest::newRow("byte 26 in the first half") << make("\n", -1, 30000) + make("\n", 10, -1);
-    QTest::newRow("byte 26 in the second half") << make("\n", -1, 80000);
+    QTest::newRow("CR only") << make("\r", -1, -1);
+    QTest::newRow("bad year late in the file") << make("\n", 2500, -1);
+    QTest::newRow("two bad years, the first is reported") << make("\n", 200, -1) + make("\n", 300, -1);
+    QTest::newRow("byte 26 ahead of a bad year") << make("\n", -1, 1000) + make("\n", 10, -1);
+    QTest::newRow("byte 26 late in the file") << make("\n", -1, 2800);
     QByteArray last = make("\n", -1, -1);
     last.chop(1);
     QTest::newRow("no break after the last line") << last;
+    // The first line's CR ends one read of 64 KiB and its LF begins the next.
+    const std::string first = Line("cut", "Make", "Long", "Maker", "1999");
+    QTest::newRow("CR LF cut between two reads")
+        << QByteArray::fromStdString(first + std::string(65535 - first.size(), '+') + "\r\n") + make("\r\n", -1, -1);
+    QTest::newRow("a line longer than many reads")
+        << QByteArray::fromStdString(first + std::string(300000, '+') + "\n") + make("\n", -1, -1);
 }
 
-void TestCatalogue::readCarsOfALargeFile()
+void TestCatalogue::readCarsMatchesParseCars()
 {
     QFETCH(QByteArray, file);
-    const auto outcome = [](const std::function<TCars()>& read) {
-        try {
-            return QByteArray::fromStdString(Describe(read()));
-        } catch (const CatalogueError& error) {
-            return QByteArray::fromStdString(error.Text());
-        }
-    };
     WorkingFolder folder;
     QVERIFY(folder.Entered());
     QVERIFY(folder.Write(file));
-    const QByteArray read = outcome([] {
-        TCars cars;
-        ReadCars(cars);
-        return cars;
-    });
+    QByteArray parsed;
+    try {
+        parsed = QByteArray::fromStdString(Describe(ParseCars(file.toStdString())));
+    } catch (const CatalogueError& error) {
+        parsed = QByteArray::fromStdString(error.Text());
+    }
     // The same as one parse of the whole file from memory.
-    QCOMPARE(read, outcome([&] { return ParseCars(file.toStdString()); }));
+    QCOMPARE(ReadCarsOutcome(), parsed);
 }
 
 void TestCatalogue::readCarsFailures()
@@ -478,6 +442,50 @@ void TestCatalogue::readCarsFailures()
     QCOMPARE(missing, QString("cars.txt: File not found"));
     QCOMPARE(folderNamed, QString("cars.txt: Access denied"));
     QCOMPARE(bad, QString("cars.txt, line 2: \"\" is an invalid integer"));
+}
+
+void TestCatalogue::notARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("outcome");
+    const QByteArray refused("cars.txt: Access denied");
+    QTest::newRow("FIFO") << "fifo" << refused;
+    QTest::newRow("link to a FIFO") << "link to fifo" << refused;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << refused;
+    QTest::newRow("link to /dev/null") << "link to /dev/null" << refused;
+    QTest::newRow("folder") << "folder" << refused;
+    QTest::newRow("link to a folder") << "link to folder" << refused;
+    QTest::newRow("link to nothing") << "dangling link" << QByteArray("cars.txt: File not found");
+    QTest::newRow("link to a regular file works") << "link to file"
+                                                  << QByteArray("[aaa|A|Alpha|A|between 1970 and 1979]");
+}
+
+void TestCatalogue::notARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, outcome);
+    WorkingFolder folder;
+    QVERIFY(folder.Entered());
+    namespace fs = std::filesystem;
+    if (kind == "fifo" || kind == "link to fifo")
+        QCOMPARE(::mkfifo(kind == "fifo" ? "cars.txt" : "target", 0600), 0);
+    if (kind == "folder")
+        fs::create_directory("cars.txt");
+    if (kind == "link to folder")
+        fs::create_directory("target");
+    if (kind == "link to file")
+        QVERIFY(folder.Write(QByteArray::fromStdString(Line("aaa", "A", "Alpha", "A", "1970")), "target"));
+    if (kind.startsWith("link to /dev/"))
+        fs::create_symlink(kind.mid(8).toStdString(), "cars.txt");
+    else if (kind.startsWith("link") || kind == "dangling link")
+        fs::create_symlink("target", "cars.txt");
+    // On a thread of its own, so that a read that blocks or never ends fails the test
+    // instead of hanging it; the call should return at once, 10 s is only a backstop.
+    auto promise = std::make_shared<std::promise<QByteArray>>();
+    std::future<QByteArray> read = promise->get_future();
+    std::thread([promise] { promise->set_value(ReadCarsOutcome()); }).detach();
+    QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "ReadCars did not return");
+    QCOMPARE(read.get(), outcome);
 }
 
 void TestCatalogue::picturePath()

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Hostile {
@@ -132,6 +134,8 @@ private slots:
     void oddCatalogue_data();
     void oddCatalogue();
     void millionCars();
+    void catalogueNotARegularFile_data();
+    void catalogueNotARegularFile();
 
 private:
     void StaysResponsive(TfCars& window);
@@ -401,6 +405,37 @@ void TestHostile::millionCars()
     QCOMPARE(window->ui.cobQuestions->currentText(), QString("Model 0000000"));
     window->ui.mQuizProduction->trigger();
     QCOMPARE(window->ui.cobQuestions->count(), 7);
+    StaysResponsive(*window);
+}
+
+void TestHostile::catalogueNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "/dev/zero";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestHostile::catalogueNotARegularFile()
+{
+    // Each would keep the window from ever appearing if it were opened and read: a FIFO
+    // waits for a writer, /dev/zero never ends.
+    QFETCH(QString, kind);
+    CatalogueFolder folder;
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo("cars.txt", 0600), 0);
+    else if (kind == "folder")
+        std::filesystem::create_directory("cars.txt");
+    else
+        std::filesystem::create_symlink(kind.toStdString(), "cars.txt");
+    auto window = OpenWindow();
+    QVERIFY(window);
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, QString("Error"));
+    QCOMPARE(boxes->seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes->seen[0].text, QString("cars.txt: Access denied"));
+    QCOMPARE(window->NCars, 0);
+    QCOMPARE(window->ui.cobQuestions->count(), 0);
     StaysResponsive(*window);
 }
 

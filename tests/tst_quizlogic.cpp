@@ -29,6 +29,7 @@ class TestQuizLogic : public QObject {
 private slots:
     void answerList_data();
     void answerList();
+    void modelsShownAsQuestionMarksSortAgain();
     void formatNumber_data();
     void formatNumber();
     void drawFollowsTheGenerator();
@@ -55,6 +56,14 @@ void TestQuizLogic::answerList()
                         Car("BMW", "Mulsanne", "Bentley", "between 1950 and 1959"),
                         Car("Bentley", "X", "BMW", "2000, and later")};
     QCOMPARE(Items(AnswerList(quiz, cars)), expected);
+}
+
+void TestQuizLogic::modelsShownAsQuestionMarksSortAgain()
+{
+    // In model order by bytes, but the invalid one shows as "?(", which sorts first.
+    const TCars cars = {Car("A", "Golf", "A", "before 1950"), Car("B", "Zeta", "B", "before 1950"),
+                        Car("C", "\xc3(", "C", "before 1950")};
+    QCOMPARE(Items(AnswerList(1, cars)), QStringList({"?(", "Golf", "Zeta"}));
 }
 
 void TestQuizLogic::formatNumber_data()

@@ -1,9 +1,11 @@
 // Fuzzes the catalogue reader with raw bytes taken as a cars.txt and checks the reader's
-// own promises on every input: a failure is the runtime's conversion error for the year
-// of the first bad line, a success keeps every field inside its column, drops no line
-// and adds none, sorts by model exactly as the exchange sort does, knows only the seven
-// decade texts, and the bytes fed in pieces of any size give the same result.
+// own promises on every input: a failure is the conversion error for the year of the
+// first bad line, a success keeps every field inside its column, drops no line and adds
+// none, sorts by model exactly as the exchange sort does, knows only the seven decade
+// texts; the line cutter fed in pieces of any size gives the lines as the rules cut
+// them, and the same bytes read from a file give what ParseCars gives.
 #include "catalogue.h"
+#include "modelorder.h"
 #include "runtime.h"
 
 #include <array>
@@ -15,7 +17,24 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
+
+// A file in memory that holds each input in turn: a regular file that the reader opens
+// by its /proc path as it would open cars.txt, and that leaves nothing behind.
+const std::string& InputFile(std::string_view bytes)
+{
+    static const int fd = ::memfd_create("cars.txt", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        std::perror("fuzz_catalogue: input file");
+        std::abort();
+    }
+    return path;
+}
 
 [[noreturn]] void Broken(const char* promise, const std::string& detail = {})
 {
@@ -96,15 +115,37 @@ struct Outcome {
     std::optional<CatalogueError> error;
 };
 
-// The bytes fed in pieces whose sizes come from the input itself, so a finding replays.
-Outcome InPieces(std::string_view bytes)
+// The car of a non-empty line, in file order; the error as ReadCars reports it.
+void AddCar(Outcome& outcome, const CatalogueLine& line)
+{
+    if (line.length == 0)
+        return;
+    try {
+        outcome.cars.push_back(ParseLine(line.bytes));
+    } catch (const runtime::IntegerSyntaxError& error) {
+        throw CatalogueError(error.Text(), line.number);
+    }
+}
+
+// The bytes fed to the line cutter in pieces whose sizes come from the input itself (so
+// a finding replays), each line checked against the plain cut and parsed on its own,
+// then sorted by SortCars.
+Outcome InPieces(std::string_view bytes, const std::vector<std::string_view>& lines)
 {
     std::uint64_t state = 0x9e3779b97f4a7c15ull ^ bytes.size();
     for (unsigned char c : bytes)
         state = (state ^ c) * 0x100000001b3ull;
     Outcome outcome;
+    std::size_t delivered = 0;
+    LineCutter cutter([&](const CatalogueLine& line) {
+        Expect(line.number == ++delivered && line.number <= lines.size(), "lines come in turn, as many as there are",
+               std::to_string(line.number));
+        const std::string_view expected = lines[line.number - 1];
+        Expect(line.length == expected.size() && line.bytes == expected.substr(0, 98),
+               "a line's length and first 98 bytes", std::to_string(line.number));
+        AddCar(outcome, line);
+    });
     try {
-        CatalogueParser parser;
         std::size_t at = 0;
         while (at < bytes.size()) {
             state ^= state << 13;
@@ -112,13 +153,31 @@ Outcome InPieces(std::string_view bytes)
             state ^= state << 17;
             // Mostly tiny pieces (they split CR LF and columns), now and then a large one.
             const std::size_t size = state % 8 == 0 ? state % 4096 : state % 5;
-            parser.Feed(bytes.substr(at, size));
+            cutter.Feed(bytes.substr(at, size));
             at += std::min(size, bytes.size() - at);
         }
-        parser.Feed({});
-        outcome.cars = parser.Finish();
+        cutter.Feed({});
+        cutter.End();
+        Expect(delivered == lines.size(), "every line is delivered");
         SortCars(outcome.cars);
     } catch (const CatalogueError& error) {
+        outcome.cars.clear();
+        outcome.error = error;
+    }
+    return outcome;
+}
+
+// The bytes read from a file as ReadCars reads cars.txt (the checks and the opening,
+// the reads, the cutter), each line parsed, then sorted.
+Outcome FromFile(std::string_view bytes)
+{
+    Outcome outcome;
+    LineCutter cutter([&](const CatalogueLine& line) { AddCar(outcome, line); });
+    try {
+        ReadCatalogueFile(InputFile(bytes), cutter);
+        SortCars(outcome.cars);
+    } catch (const CatalogueError& error) {
+        outcome.cars.clear();
         outcome.error = error;
     }
     return outcome;
@@ -140,7 +199,7 @@ void CheckFailure(const CatalogueError& error, const std::vector<std::string_vie
     const std::string_view line = lines[error.Line() - 1];
     Expect(!line.empty(), "an empty line never fails");
     const std::string year(line.size() > 94 ? line.substr(94, 4) : std::string_view());
-    Expect(error.RuntimeText() == "\"" + year + "\" is an invalid integer", "the runtime's conversion text",
+    Expect(error.RuntimeText() == "\"" + year + "\" is an invalid integer", "the conversion error's text",
            error.RuntimeText());
     bool threw = false;
     try {
@@ -185,6 +244,16 @@ void CheckSuccess(const TCars& cars, const std::vector<std::string_view>& lines)
     }
 }
 
+void SameOutcome(const Outcome& other, const Outcome& whole, const std::string& how)
+{
+    Expect(other.error.has_value() == whole.error.has_value(), "fails exactly when ParseCars fails", how);
+    if (whole.error)
+        Expect(other.error->Line() == whole.error->Line() && other.error->Text() == whole.error->Text(),
+               "fails on the same line with the same text", how);
+    else
+        Expect(Same(other.cars, whole.cars), "gives the same catalogue", how);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -202,12 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         CheckSuccess(whole.cars, lines);
 
-    const Outcome pieces = InPieces(bytes);
-    Expect(pieces.error.has_value() == whole.error.has_value(), "pieces fail exactly when the whole fails");
-    if (whole.error)
-        Expect(pieces.error->Line() == whole.error->Line() && pieces.error->RuntimeText() == whole.error->RuntimeText(),
-               "pieces fail on the same line with the same text");
-    else
-        Expect(Same(pieces.cars, whole.cars), "pieces give the same catalogue");
+    SameOutcome(InPieces(bytes, lines), whole, "the cutter fed in pieces");
+    SameOutcome(FromFile(bytes), whole, "the bytes read from a file");
     return 0;
 }
