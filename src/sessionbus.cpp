@@ -49,9 +49,12 @@ void AvoidStartingSessionBus()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
         return;
-    // libdbus starts a bus only through an X display; other platforms have none to start.
+    // libdbus starts a bus only through an X display, and only Qt's X platform has an
+    // accessibility bridge. The offscreen platform answers as X11 with no connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && !BusStartedForDisplay(x11->connection()))
+    if (x11 && x11->connection() && !BusStartedForDisplay(x11->connection()))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no such transport: the connection just fails
 #endif
 }
