@@ -15,9 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,7 +36,7 @@ struct Hostile {
     QString quiz;         // "shown", "skipped", "error", or "" when tst_window already plays it
     QString slideshow;    // "shown", "error" or the text of the "File error" box
     QString reason = {};  // for an error: the reason the message must give ("" for Qt's own)
-    bool huge = false;    // gigabytes on disk: the load must not hold the file in memory
+    bool huge = false;    // a 2 GB file: the load must not hold it in memory
 };
 
 const QString kShown = QStringLiteral("shown");
