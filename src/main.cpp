@@ -1,4 +1,5 @@
 #include "cars.h"
+#include "sessionbus.h"
 #include "windowicon.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    AvoidStartingSessionBus();
     QApplication::setWindowIcon(WindowIcon());
     TfCars window;
     window.show();

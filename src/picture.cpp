@@ -1,24 +1,142 @@
 #include "picture.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSysInfo>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
+#include <cstring>
 #include <functional>
-#include <iterator>
-#include <limits>
 #include <stdexcept>
 
-// jpeglib.h needs FILE and size_t declared first; jerror.h names its messages.
-#include <jpeglib.h>
-#include <jerror.h>
-
 namespace {
+
+// Reads a device forwards through a small window, so that walking a picture of any
+// size holds no more of it than that window.
+class ByteStream {
+public:
+    explicit ByteStream(QIODevice& device) : device_(device) {}
+
+    // The next byte, or -1 at the end.
+    int Next()
+    {
+        if (at_ == size_ && !Fill())
+            return -1;
+        return static_cast<unsigned char>(window_[at_++]);
+    }
+
+    // The next two bytes as a big-endian number, or -1 at the end.
+    int Word()
+    {
+        const int high = Next();
+        const int low = Next();
+        return low < 0 ? -1 : high << 8 | low;
+    }
+
+    // Moves on to the next 0xFF byte without taking it; false at the end or once past
+    // the bound.
+    bool FindMarkerByte(qint64 bound)
+    {
+        for (;;) {
+            const void* found = std::memchr(window_ + at_, 0xff, static_cast<std::size_t>(size_ - at_));
+            if (found) {
+                at_ = static_cast<const char*>(found) - window_;
+                return true;
+            }
+            at_ = size_;
+            if (Position() > bound || !Fill())
+                return false;
+        }
+    }
+
+    void Skip(qint64 count)
+    {
+        if (count <= size_ - at_) {
+            at_ += count;
+        } else {
+            const qint64 to = Position() + count;
+            device_.seek(to);
+            start_ = to;
+            at_ = size_ = 0;
+        }
+    }
+
+    qint64 Position() const { return start_ + at_; }
+    bool Failed() const { return failed_; }
+
+private:
+    bool Fill()
+    {
+        start_ += size_;
+        at_ = 0;
+        size_ = device_.read(window_, sizeof window_);
+        failed_ = size_ < 0;
+        size_ = std::max<qint64>(size_, 0);
+        return size_ > 0;
+    }
+
+    QIODevice& device_;
+    char window_[65536];
+    qint64 start_ = 0, at_ = 0, size_ = 0;
+    bool failed_ = false;
+};
+
+// How far a JPEG may go on without its end marker: room for any metadata, and more
+// coded data than even the highest quality needs for its samples. Beyond that a
+// decoder would only skip through junk.
+constexpr qint64 kMetadataBytes = qint64(64) << 20;
+constexpr qint64 kBytesPerSample = 16;
+
+// Walks the markers of the JPEG on the device from its start, up to its end marker,
+// and leaves the device at its start again. Fails on what is no JPEG or has more
+// scans than any encoder writes; leaves everything else to the decoder.
+void Walk(QIODevice& device, const std::function<void(const QString&)>& fail)
+{
+    ByteStream stream(device);
+    const int first = stream.Next();
+    if (first < 0)
+        fail(QStringLiteral("the file is empty"));
+    if (first != 0xff || stream.Next() != 0xd8)
+        fail(QStringLiteral("not a JPEG picture"));
+    int scans = 0;
+    bool ended = false;
+    qint64 bound = kMetadataBytes;
+    while (stream.Position() <= bound && stream.FindMarkerByte(bound)) {
+        stream.Next();
+        int marker = stream.Next();
+        while (marker == 0xff) // fill bytes
+            marker = stream.Next();
+        // Stuffed bytes, restart markers and lone markers carry no length.
+        if (marker < 0 || marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            continue;
+        if (marker == 0xd9) {
+            ended = true;
+            break;
+        }
+        const int length = stream.Word(); // counting its own two bytes
+        if (length < 2)
+            break; // the decoder says what is wrong
+        if (marker == 0xda && ++scans > kMostScans)
+            fail(QStringLiteral("it has more than %1 scans, more than any encoder writes").arg(kMostScans));
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && length >= 8) {
+            stream.Next(); // sample precision
+            const int height = stream.Word();
+            const int width = stream.Word();
+            const int components = stream.Next();
+            if (components > 0)
+                bound = stream.Position() + kMetadataBytes + kBytesPerSample * qint64(width) * height * components;
+            stream.Skip(length - 8);
+        } else {
+            stream.Skip(length - 2);
+        }
+    }
+    if (stream.Failed())
+        fail(device.errorString());
+    if (!ended && stream.Position() > bound)
+        fail(QStringLiteral("it has no end within its first %1 MB").arg(bound >> 20));
+    if (!device.seek(0))
+        fail(device.errorString());
+}
 
 // Whether decoding a picture of this size would need more than Qt allows a picture.
 bool TooLarge(qint64 width, qint64 height)
@@ -27,170 +145,31 @@ bool TooLarge(qint64 width, qint64 height)
     return limit > 0 && width * height * 4 > limit;
 }
 
-QString TooLargeText(qint64 width, qint64 height)
-{
-    return QStringLiteral("its size of %1 x %2 pixels is too large").arg(width).arg(height);
-}
+} // namespace
 
-// Qt's own reader, for what our libjpeg path leaves to it: CMYK and YCCK pictures, or
-// every picture when the libjpeg found lacks libjpeg-turbo's extensions.
-QImage ReadWithQt(QIODevice* device, const std::function<void(const QString&)>& fail)
+QImage ReadPicture(QIODevice& device, const QString& name)
 {
-    QImageReader reader(device);
-    if (reader.format() != "jpeg")
-        fail(QStringLiteral("not a JPEG picture"));
-    const QSize size = reader.size();
+    const auto fail = [&](const QString& reason) {
+        throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString());
+    };
+    Walk(device, fail);
+    // The kind is decided by content, whatever the file's name: the walk saw a JPEG.
+    QImageReader reader(&device, "jpeg");
+    const QSize size = reader.size(); // from the header, before any pixel
     if (size.isValid() && TooLarge(size.width(), size.height()))
-        fail(TooLargeText(size.width(), size.height()));
+        fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
     QImage image;
     if (!reader.read(&image))
         fail(reader.errorString());
     return image;
 }
 
-#if defined(JCS_EXTENSIONS)
-// Qt's RGB32 pixel is the word 0xffRRGGBB; the alpha forms make libjpeg-turbo write the
-// 0xff that the X forms leave undefined.
-constexpr J_COLOR_SPACE kRgb32Layout = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-
-// Plain data held by the caller: nothing in it needs a destructor, and it stays valid
-// after libjpeg's errors jump back into the decoding frame.
-struct JpegDecoder {
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors; // libjpeg hands back this member's address
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-    unsigned width, height;
-};
-
-JpegDecoder* DecoderOf(j_common_ptr info)
-{
-    return reinterpret_cast<JpegDecoder*>(reinterpret_cast<char*>(info->err) - offsetof(JpegDecoder, errors));
-}
-
-[[noreturn]] void JpegFailed(j_common_ptr info)
-{
-    JpegDecoder* decoder = DecoderOf(info);
-    info->err->format_message(info, decoder->message);
-    std::longjmp(decoder->jump, 1);
-}
-
-// Warnings go where Qt's reader put them, the first of each decode only, as libjpeg
-// does by default. The memory source's own notice of the end of the data is dropped:
-// Qt's source ends silently, and the decoder then says what the cut did.
-void JpegMessage(j_common_ptr info, int level)
-{
-    jpeg_error_mgr* errors = info->err;
-    if (level >= 0 || errors->msg_code == JWRN_JPEG_EOF)
-        return;
-    if (errors->num_warnings++ == 0) {
-        char text[JMSG_LENGTH_MAX];
-        errors->format_message(info, text);
-        qWarning("%s", text);
-    }
-}
-
-enum class Decoded { Done, OtherColours, TooLarge, NoMemory, Failed };
-
-// No object with a destructor may live in this frame: a libjpeg error jumps back into it.
-Decoded DecodeJpeg(JpegDecoder& decoder, const QByteArray& bytes, QImage& image)
-{
-    decoder.info.err = jpeg_std_error(&decoder.errors);
-    decoder.errors.error_exit = JpegFailed;
-    decoder.errors.emit_message = JpegMessage;
-    if (setjmp(decoder.jump)) {
-        jpeg_destroy_decompress(&decoder.info); // safe on a part-made or zeroed decoder too
-        return Decoded::Failed;
-    }
-    jpeg_create_decompress(&decoder.info);
-    jpeg_mem_src(&decoder.info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&decoder.info, TRUE);
-    decoder.width = decoder.info.image_width;
-    decoder.height = decoder.info.image_height;
-    const J_COLOR_SPACE colours = decoder.info.jpeg_color_space;
-    if (colours != JCS_YCbCr && colours != JCS_GRAYSCALE && colours != JCS_RGB) {
-        jpeg_destroy_decompress(&decoder.info);
-        return Decoded::OtherColours; // CMYK and YCCK, whose inversion Qt's reader knows
-    }
-    // Checked from the header, before anything the size asks for is allocated.
-    if (TooLarge(decoder.width, decoder.height)) {
-        jpeg_destroy_decompress(&decoder.info);
-        return Decoded::TooLarge;
-    }
-    decoder.info.out_color_space = kRgb32Layout;
-    jpeg_start_decompress(&decoder.info);
-    image = QImage(int(decoder.info.output_width), int(decoder.info.output_height), QImage::Format_RGB32);
-    if (image.isNull()) {
-        jpeg_destroy_decompress(&decoder.info);
-        return Decoded::NoMemory;
-    }
-    // Rows straight into the image, several per call so that merged upsampling needs no copy.
-    unsigned char* const pixels = image.bits();
-    const std::size_t stride = std::size_t(image.bytesPerLine());
-    JSAMPROW rows[16];
-    while (decoder.info.output_scanline < decoder.info.output_height) {
-        const JDIMENSION first = decoder.info.output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(JDIMENSION(std::size(rows)), decoder.info.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels + stride * (first + i);
-        jpeg_read_scanlines(&decoder.info, rows, count);
-    }
-    // Every row is in: what may follow the last scan cannot spoil the picture, so it is not read.
-    jpeg_destroy_decompress(&decoder.info);
-    return Decoded::Done;
-}
-#endif
-
-} // namespace
-
 QImage ReadPicture(const std::string& path)
 {
     const QString name = QString::fromStdString(path);
-    const auto fail = [&](const QString& reason) {
-        throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString());
-    };
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(file.errorString());
-    if (bytes.isEmpty())
-        fail(QStringLiteral("the file is empty"));
-    file.close();
-    const auto readWithQt = [&] {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return ReadWithQt(&buffer, fail);
-    };
-    QImage image;
-#if defined(JCS_EXTENSIONS)
-    // The format is decided by content, whatever the file's name, as Qt's reader does.
-    if (!bytes.startsWith("\xff\xd8"))
-        fail(QStringLiteral("not a JPEG picture"));
-    if (quint64(bytes.size()) > std::numeric_limits<unsigned long>::max())
-        fail(QStringLiteral("the file is too large"));
-    JpegDecoder decoder{};
-    switch (DecodeJpeg(decoder, bytes, image)) {
-    case Decoded::Done:
-        break;
-    case Decoded::OtherColours:
-        image = readWithQt();
-        break;
-    case Decoded::TooLarge:
-        fail(TooLargeText(decoder.width, decoder.height));
-        break;
-    case Decoded::NoMemory:
-        fail(QStringLiteral("not enough memory for its %1 x %2 pixels").arg(decoder.width).arg(decoder.height));
-        break;
-    case Decoded::Failed:
-        fail(QString::fromLocal8Bit(decoder.message));
-        break;
-    }
-#else
-    image = readWithQt(); // without libjpeg-turbo's extensions it would be Qt's conversion again
-#endif
-    return image;
+        throw std::runtime_error(
+            QStringLiteral("Cannot load picture %1: %2").arg(name, file.errorString()).toStdString());
+    return ReadPicture(file, name);
 }

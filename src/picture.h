@@ -3,8 +3,21 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 #include <string>
 
+class QIODevice;
+
+// More scans than any encoder writes: libjpeg's progressive pictures have 6 (grey), 10
+// (colour) or 18 (CMYK). Each scan is a pass over the whole picture, 26 ms at the
+// largest size Qt allows, so this keeps the slowest picture near a second.
+constexpr int kMostScans = 32;
+
 // Reads the JPEG file, or throws std::runtime_error "Cannot load picture <path>: <reason>".
+// The kind and size are checked from the header before any pixel is decoded, and
+// nothing after the picture's end is read.
 QImage ReadPicture(const std::string& path);
+
+// The same from a device positioned at its start; name stands for it in the message.
+QImage ReadPicture(QIODevice& device, const QString& name);

@@ -2,29 +2,43 @@
 // say or names that lead elsewhere, in the quiz and in the slideshow; and catalogues
 // that are huge, odd or broken, after which the window must still answer.
 #include "cars.h"
+#include "picture.h"
 #include "runtime.h"
 #include "textconversion.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace {
 
+// Writes a hostile picture at a path of any bytes, relative to the working folder.
+using Writer = std::function<void(const std::string& file)>;
+
 struct Hostile {
     const char* name;
     std::string pic;      // the picture name, bytes as in the catalogue
     std::string file;     // what is written, relative to the working folder ("" for nothing)
-    Picture kind;
+    Writer write;
     QString quiz;         // "shown", "skipped", "error", or "" when tst_window already plays it
     QString slideshow;    // "shown", "error" or the text of the "File error" box
+    QString reason = {};  // for an error: the reason the message must give ("" for Qt's own)
+    bool huge = false;    // a 2 GB file: the load must not hold it in memory
 };
 
 const QString kShown = QStringLiteral("shown");
@@ -36,69 +50,174 @@ QString FileError(const QString& fileName)
     return QStringLiteral("Picture file ") + fileName + QStringLiteral(" not found!");
 }
 
+// Writes the picture of the kind under a name of any bytes.
+Writer Kind(Picture kind)
+{
+    return [kind](const std::string& file) {
+        WritePicture(QStringLiteral("hostile.tmp"), kind, Qt::green);
+        std::filesystem::rename("hostile.tmp", file);
+    };
+}
+
+constexpr std::uintmax_t k2GB = std::uintmax_t(2) << 30;
+
+// Holes on disk: the file takes no room, but reads as zeros for its whole size.
+void Sparse(const std::string& file)
+{
+    std::ofstream{file};
+    std::filesystem::resize_file(file, k2GB);
+}
+
+// A good JPEG (with its end marker, or cut just before it) followed by a 2 GB tail.
+Writer WithTail(bool ended)
+{
+    return [ended](const std::string& file) {
+        Kind(Picture::Jpeg)(file);
+        if (!ended)
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) - 2);
+        std::filesystem::resize_file(file, k2GB);
+    };
+}
+
+// A small progressive JPEG made here, its last scan repeated until it has this many
+// scans; each repeat is a pass over the whole picture for the decoder.
+Writer Scans(int scans)
+{
+    return [scans](const std::string& file) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(image));
+        // Entropy-coded data never holds 0xFF 0xDA, so each one starts a scan.
+        const QByteArray start("\xff\xda", 2);
+        QVERIFY2(bytes.count(start) > 1 && bytes.endsWith("\xff\xd9"), "Qt wrote no progressive JPEG");
+        const qsizetype last = bytes.lastIndexOf(start);
+        const QByteArray scan = bytes.mid(last, bytes.size() - 2 - last);
+        QByteArray more;
+        for (qsizetype have = bytes.count(start); have < scans; ++have)
+            more += scan;
+        bytes.insert(bytes.size() - 2, more);
+        QFile out(QFile::decodeName(file.c_str()));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    };
+}
+
+const QString kTooManyScans = QStringLiteral("it has more than %1 scans, more than any encoder writes").arg(kMostScans);
+
 // Kinds of picture that tst_window and tst_slideshow already play are left out here
 // (an empty file, a text file, a folder, a missing file; bad kinds in the quiz).
 std::vector<Hostile> HostileCases()
 {
     using namespace std::string_literals;
+    const Writer nothing = [](const std::string&) {};
     return {
-        {"PNG named .jpg", "png", "pics/png.jpg", Picture::Png, "", kError},
-        {"truncated JPEG", "trc", "pics/trc.jpg", Picture::Truncated, "", kError},
-        {"declares 65000 x 65000", "big", "pics/big.jpg", Picture::Huge, "", kError},
-        {"JPEG cut short still shows", "cut", "pics/cut.jpg", Picture::CutShort, "", kShown},
-        {"../ leads to nothing", "../", "", Picture::Missing, kSkipped, FileError(".jpg")},
-        {"../ leads to a folder", "../", ".jpg", Picture::Folder, kSkipped, FileError(".jpg")},
-        {"../ leads to a text file", "../", ".jpg", Picture::Text, kError, kError},
-        {"../ leads to a JPEG", "../", ".jpg", Picture::Jpeg, kShown, kShown},
-        {"trailing blanks kept", "7  ", "pics/7  .jpg", Picture::Jpeg, kShown, kShown},
-        {"trailing blanks not dropped", "7  ", "pics/7.jpg", Picture::Jpeg, kSkipped, FileError("7  .jpg")},
-        {"blank inside", "a b", "pics/a b.jpg", Picture::Jpeg, kShown, kShown},
-        {"leading slash", "/zz", "pics/zz.jpg", Picture::Jpeg, kShown, kShown},
-        {"invalid UTF-8 name, file under the raw bytes", "\xff\xfe\xfd", "pics/\xff\xfe\xfd.jpg", Picture::Jpeg,
-         kSkipped, FileError("???.jpg")},
-        {"invalid UTF-8 name, file under its shown form", "\xff\xfe\xfd", "pics/???.jpg", Picture::Jpeg, kShown,
-         kShown},
+        {"PNG named .jpg", "png", "pics/png.jpg", Kind(Picture::Png), "", kError, "not a JPEG picture"},
+        {"truncated JPEG", "trc", "pics/trc.jpg", Kind(Picture::Truncated), "", kError},
+        {"declares 65000 x 65000", "big", "pics/big.jpg", Kind(Picture::Huge), "", kError,
+         "its size of 65000 x 65000 pixels is too large"},
+        {"JPEG cut short still shows", "cut", "pics/cut.jpg", Kind(Picture::CutShort), "", kShown},
+        {"../ leads to nothing", "../", "", nothing, kSkipped, FileError(".jpg")},
+        {"../ leads to a folder", "../", ".jpg", Kind(Picture::Folder), kSkipped, FileError(".jpg")},
+        {"../ leads to a text file", "../", ".jpg", Kind(Picture::Text), kError, kError, "not a JPEG picture"},
+        {"../ leads to a JPEG", "../", ".jpg", Kind(Picture::Jpeg), kShown, kShown},
+        {"trailing blanks kept", "7  ", "pics/7  .jpg", Kind(Picture::Jpeg), kShown, kShown},
+        {"trailing blanks not dropped", "7  ", "pics/7.jpg", Kind(Picture::Jpeg), kSkipped, FileError("7  .jpg")},
+        {"blank inside", "a b", "pics/a b.jpg", Kind(Picture::Jpeg), kShown, kShown},
+        {"leading slash", "/zz", "pics/zz.jpg", Kind(Picture::Jpeg), kShown, kShown},
+        {"invalid UTF-8 name, file under the raw bytes", "\xff\xfe\xfd", "pics/\xff\xfe\xfd.jpg",
+         Kind(Picture::Jpeg), kSkipped, FileError("???.jpg")},
+        {"invalid UTF-8 name, file under its shown form", "\xff\xfe\xfd", "pics/???.jpg", Kind(Picture::Jpeg),
+         kShown, kShown},
         // A NUL ends the name for the system: no file can have this name, so it is missing,
         // even when a file is named like the bytes before the NUL.
-        {"NUL in the name, a file named like its start", "a\0b"s, "pics/a", Picture::Jpeg, kSkipped,
+        {"NUL in the name, a file named like its start", "a\0b"s, "pics/a", Kind(Picture::Jpeg), kSkipped,
          FileError(QString("a") + QChar(0) + "b.jpg")},
+        {"2 GB sparse file", "gig", "pics/gig.jpg", Sparse, kError, kError, "not a JPEG picture", true},
+        {"JPEG followed by a 2 GB tail", "tal", "pics/tal.jpg", WithTail(true), kShown, kShown, "", true},
+        // 64 MB for metadata and 16 bytes for each of its 400 x 300 x 3 samples.
+        {"JPEG without its end, then a 2 GB tail", "end", "pics/end.jpg", WithTail(false), kError, kError,
+         "it has no end within its first 69 MB", true},
+        {"as many scans as any encoder writes", "scn", "pics/scn.jpg", Scans(kMostScans), kShown, kShown},
+        {"more scans than any encoder writes", "scn", "pics/scn.jpg", Scans(kMostScans + 1), kError, kError,
+         kTooManyScans},
     };
-}
-
-// Writes the picture of the kind under a name of any bytes.
-void WriteAt(const std::string& file, Picture kind)
-{
-    if (file.empty())
-        return;
-    WritePicture(QStringLiteral("hostile.tmp"), kind, Qt::green);
-    std::filesystem::rename("hostile.tmp", file);
 }
 
 void AddHostileRows(bool slideshow)
 {
-    QTest::addColumn<QByteArray>("pic");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("row");
     QTest::addColumn<QString>("outcome");
-    for (const Hostile& row : HostileCases())
-        if (!(slideshow ? row.slideshow : row.quiz).isEmpty())
-            QTest::newRow(row.name) << QByteArray::fromStdString(row.pic) << QByteArray::fromStdString(row.file)
-                                    << int(row.kind) << (slideshow ? row.slideshow : row.quiz);
+    const std::vector<Hostile> rows = HostileCases();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString outcome = slideshow ? rows[i].slideshow : rows[i].quiz;
+        if (!outcome.isEmpty())
+            QTest::newRow(rows[i].name) << int(i) << outcome;
+    }
 }
 
+// QTemporaryDir removes through QString names and leaves behind a file whose name is
+// not UTF-8; what the working folder holds goes first, by the bytes of its names.
+class Emptied {
+public:
+    explicit Emptied(const QString& folder) : folder_(QFile::encodeName(folder).toStdString()) {}
+    Emptied(const Emptied&) = delete;
+    Emptied& operator=(const Emptied&) = delete;
+    ~Emptied()
+    {
+        std::error_code failed;
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator entry(folder_, failed), end; !failed && entry != end;
+             entry.increment(failed))
+            entries.push_back(entry->path());
+        for (const auto& entry : entries)
+            std::filesystem::remove_all(entry, failed);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// A working folder that leaves nothing behind.
+struct Folder {
+    template <class... Arguments>
+    explicit Folder(Arguments&&... arguments) : catalogue(std::forward<Arguments>(arguments)...), emptied(catalogue.path())
+    {
+    }
+    CatalogueFolder catalogue;
+    Emptied emptied; // runs before the catalogue folder's own removal
+};
+
 // The catalogue of the picture tests: model "A" with a good picture, model "B" the hostile one.
-std::unique_ptr<CatalogueFolder> TwoCars(const QByteArray& pic, const QByteArray& file, int kind)
+std::unique_ptr<Folder> TwoCars(const Hostile& hostile)
 {
-    auto folder = std::make_unique<CatalogueFolder>(
+    auto folder = std::make_unique<Folder>(
         std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"}, {"zzz", "Hostile", "B", "Hostile", "1970"}});
     // The second car's line is rewritten with the hostile picture name.
     const std::string text = CarLine({"god", "Good", "A", "Good", "1960"}) + "\n" +
-                             CarLine({pic.toStdString(), "Hostile", "B", "Hostile", "1970"}) + "\n";
+                             CarLine({hostile.pic, "Hostile", "B", "Hostile", "1970"}) + "\n";
     std::ofstream("cars.txt", std::ios::binary | std::ios::trunc) << text;
     std::filesystem::remove("pics/zzz.jpg");
-    WriteAt(file.toStdString(), Picture(kind));
+    if (!hostile.file.empty())
+        hostile.write(hostile.file);
     return folder;
 }
+
+// The process's peak resident memory so far, in KiB.
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Far below the file's 2 GB: only reading the whole file could cross it.
+constexpr long kSmallGrowthKiB = 256 * 1024;
 
 QRgb Centre(const QPixmap& picture)
 {
@@ -109,6 +228,12 @@ QRgb Centre(const QPixmap& picture)
 bool Greenish(QRgb colour)
 {
     return qGreen(colour) > 150 && qRed(colour) < 100 && qBlue(colour) < 100;
+}
+
+// The load's message for the hostile car, as the window words it.
+QString Message(const TfCars& window, const QString& reason)
+{
+    return QStringLiteral("Cannot load picture ") + QtText(PicturePath(window.Cars[1])) + QStringLiteral(": ") + reason;
 }
 
 // A big catalogue written straight to cars.txt.
@@ -139,6 +264,7 @@ private slots:
 
 private:
     void StaysResponsive(TfCars& window);
+    void Answers(TfCars& window);
     std::unique_ptr<BoxWatcher> boxes;
 };
 
@@ -160,22 +286,26 @@ void TestHostile::pictureInTheQuiz_data()
 
 void TestHostile::pictureInTheQuiz()
 {
-    QFETCH(QByteArray, pic);
-    QFETCH(QByteArray, file);
-    QFETCH(int, kind);
+    QFETCH(int, row);
     QFETCH(QString, outcome);
-    auto folder = TwoCars(pic, file, kind);
+    const Hostile hostile = HostileCases()[std::size_t(row)];
+    auto folder = TwoCars(hostile);
+    if (QTest::currentTestFailed())
+        return;
     auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(window->NCars, 2);
-    QCOMPARE(window->Cars[1].PicName, pic.toStdString());
+    QCOMPARE(window->Cars[1].PicName, hostile.pic);
     SeedFirstDraw(0, 2); // the good car first
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QCOMPARE(window->ui.btStart->text(), QString("Question"));
     const QImage before = window->ui.imCar->pixmap().toImage();
     QVERIFY(!before.isNull());
+    const long peakBefore = PeakKiB();
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton); // the hostile car, or none left
+    if (hostile.huge)
+        QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB, qPrintable(QString("peak grew by %1 KiB").arg(PeakKiB() - peakBefore)));
     QVERIFY(window->CarsDone[1]);
     if (outcome == kShown) {
         QVERIFY2(boxes->seen.isEmpty(), qPrintable(boxes->seen.value(0).text));
@@ -195,6 +325,8 @@ void TestHostile::pictureInTheQuiz()
         QCOMPARE(boxes->seen[0].title, QString("Error"));
         QCOMPARE(boxes->seen[0].icon, QMessageBox::Warning);
         QVERIFY2(boxes->seen[0].text.contains(QtText(PicturePath(window->Cars[1]))), qPrintable(boxes->seen[0].text));
+        if (!hostile.reason.isEmpty())
+            QCOMPARE(boxes->seen[0].text, Message(*window, hostile.reason));
         QCOMPARE(window->Question, 2);
         QCOMPARE(window->ui.imCar->pixmap().toImage(), before);
         QCOMPARE(window->Answer, std::string("Good"));
@@ -205,6 +337,7 @@ void TestHostile::pictureInTheQuiz()
         QCOMPARE(boxes->seen[1].title, QString("Quiz end"));
         QCOMPARE(window->Question, 2);
     }
+    Answers(*window);
 }
 
 void TestHostile::pictureInTheSlideshow_data()
@@ -214,14 +347,15 @@ void TestHostile::pictureInTheSlideshow_data()
 
 void TestHostile::pictureInTheSlideshow()
 {
-    QFETCH(QByteArray, pic);
-    QFETCH(QByteArray, file);
-    QFETCH(int, kind);
+    QFETCH(int, row);
     QFETCH(QString, outcome);
-    auto folder = TwoCars(pic, file, kind);
+    const Hostile hostile = HostileCases()[std::size_t(row)];
+    auto folder = TwoCars(hostile);
+    if (QTest::currentTestFailed())
+        return;
     auto window = OpenWindow();
     QVERIFY(window);
-    if (Picture(kind) == Picture::CutShort)
+    if (hostile.name == std::string_view("JPEG cut short still shows"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
     // Each box is answered once seen; what the window showed when it came is kept.
     QList<bool> timerRunning;
@@ -243,14 +377,18 @@ void TestHostile::pictureInTheSlideshow()
             shown << text;
     });
     window->tiSlideshow->setInterval(30);
+    const long peakBefore = PeakKiB();
     window->ui.mQuizSlideshow->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!boxes->seen.isEmpty() && boxes->seen.last().title == "Slideshow end", 10000);
     QTRY_VERIFY(NoBoxOpen());
+    if (hostile.huge)
+        QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB, qPrintable(QString("peak grew by %1 KiB").arg(PeakKiB() - peakBefore)));
     QCOMPARE(shown, QStringList({"A", "B"}));
     const QRgb last = Centre(window->ui.imCar->pixmap());
     if (outcome == kShown) {
         QCOMPARE(boxes->seen.size(), 1);
         QVERIFY(Greenish(last));
+        Answers(*window);
         return;
     }
     QCOMPARE(boxes->seen.size(), 2);
@@ -261,12 +399,31 @@ void TestHostile::pictureInTheSlideshow()
     if (outcome == kError) {
         QCOMPARE(boxes->seen[0].title, QString("Error"));
         QVERIFY2(boxes->seen[0].text.contains(QtText(PicturePath(window->Cars[1]))), qPrintable(boxes->seen[0].text));
+        if (!hostile.reason.isEmpty())
+            QCOMPARE(boxes->seen[0].text, Message(*window, hostile.reason));
         QVERIFY2(timerRunning[0], "the timer keeps running behind the error report");
     } else {
         QCOMPARE(boxes->seen[0].title, QString("File error"));
         QCOMPARE(boxes->seen[0].text, outcome);
         QVERIFY(timerRunning[0]);
     }
+    Answers(*window);
+}
+
+// Right after a load the window takes events again: a queued call runs and a key does
+// what it does.
+void TestHostile::Answers(TfCars& window)
+{
+    bool ran = false;
+    QTimer::singleShot(0, &window, [&] { ran = true; });
+    QTRY_VERIFY(ran);
+    window.activateWindow(); // shortcuts go to the active window
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto before = boxes->seen.size();
+    QTest::keyClick(&window, Qt::Key_F1);
+    QTRY_COMPARE(boxes->seen.size(), before + 1);
+    QCOMPARE(boxes->seen.last().title, QString("\"Torvane\" help"));
+    QTRY_VERIFY(NoBoxOpen());
 }
 
 void TestHostile::StaysResponsive(TfCars& window)
@@ -323,7 +480,7 @@ void TestHostile::oddCatalogue()
     QFETCH(int, cars);
     QFETCH(QString, report);
     QFETCH(QStringList, makes);
-    CatalogueFolder folder;
+    Folder folder;
     const std::string good = CarLine({"aaa", "Fiat", "500", "Fiat", "1957"});
     constexpr std::size_t k100MB = 100u << 20;
     WriteCatalogue([&](std::ofstream& file) {
@@ -377,7 +534,7 @@ void TestHostile::oddCatalogue()
 
 void TestHostile::millionCars()
 {
-    CatalogueFolder folder;
+    Folder folder;
     constexpr int kCars = 1'000'000;
     WriteCatalogue([&](std::ofstream& file) {
         std::string chunk;
@@ -421,7 +578,7 @@ void TestHostile::catalogueNotARegularFile()
     // Each would keep the window from ever appearing if it were opened and read: a FIFO
     // waits for a writer, /dev/zero never ends.
     QFETCH(QString, kind);
-    CatalogueFolder folder;
+    Folder folder;
     if (kind == "fifo")
         QCOMPARE(::mkfifo("cars.txt", 0600), 0);
     else if (kind == "folder")
@@ -441,6 +598,10 @@ void TestHostile::catalogueNotARegularFile()
 
 int main(int argc, char* argv[])
 {
+    // Without a runtime folder Qt makes /tmp/runtime-<user> and leaves it; this one goes at the end.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication application(argc, argv);
     TestHostile test;

@@ -1,0 +1,60 @@
+#include "sessionbus.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSysInfo>
+
+#if defined(TORVANE_XCB)
+#include <xcb/xcb.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Whether dbus-launch already started a bus for this user on this display: it then owns
+// the selection that libdbus asks for before it would start another one.
+bool BusStartedForDisplay(xcb_connection_t* connection)
+{
+    const passwd* user = getpwuid(getuid());
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    if (!user || machine.isEmpty())
+        return true; // no way to tell: leave it to libdbus
+    const QByteArray name = "_DBUS_SESSION_BUS_SELECTION_" + QByteArray(user->pw_name) + "_" + machine;
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return true;
+    bool owned = false;
+    if (atom->atom != XCB_ATOM_NONE) { // no such atom: no bus was ever started here
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        owned = !owner || owner->owner != XCB_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    return owned;
+}
+
+} // namespace
+#endif
+
+void AvoidStartingSessionBus()
+{
+#if defined(TORVANE_XCB)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return;
+    // libdbus starts a bus only through an X display, and only Qt's X platform has an
+    // accessibility bridge. The offscreen platform answers as X11 with no connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && !BusStartedForDisplay(x11->connection()))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no such transport: the connection just fails
+#endif
+}
