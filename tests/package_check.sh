@@ -26,7 +26,7 @@ lintian --fail-on error,warning --display-level '>=info' "$deb" || fail "lintian
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), not $version"
 # dpkg-shlibdeps writes versioned dependencies on the libraries the program links.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6widgets6 libjpeg62-turbo; do
+for library in libc6 libqt6widgets6 libqt6gui6; do
   [[ ", $depends," =~ ", $library (>= "[^\)]*")," ]] || fail "Depends has no $library: $depends"
 done
 

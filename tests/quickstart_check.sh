@@ -3,7 +3,7 @@
 # with no program to be found on PATH, any step beyond the word check would fail.
 set -euo pipefail
 quickstart=$(cd "$(dirname "$0")/.." && pwd)/tools/quickstart
-usage="usage: tools/quickstart [run|test|package [folder]|sanitize|fuzz [seconds]]"
+usage="usage: tools/quickstart [run|test|package [folder]|sanitize [run]|fuzz [seconds]]"
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 

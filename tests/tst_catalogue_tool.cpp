@@ -572,7 +572,7 @@ void TestCatalogueTool::check_data()
         "cars.txt:13: error: the picture pics/c12.jpg is no JPEG but PNG\n",
         "25 cars, 24 with pictures: 1 error, 0 warnings", 1);
     row("a picture that cannot be decoded", [](Folder& f) { f.pictures["c13.jpg"] = "\xff\xd8 not a picture"; },
-        "cars.txt:14: error: the picture pics/c13.jpg cannot be decoded: JPEG datastream contains no image\n",
+        "cars.txt:14: error: the picture pics/c13.jpg cannot be decoded: Unable to read image data\n",
         "25 cars, 24 with pictures: 1 error, 0 warnings", 1);
     row("a picture cut short", [](Folder& f) { f.pictures["c14.jpg"] = QuizJpeg().left(QuizJpeg().size() / 2); },
         "cars.txt:15: warning: the picture pics/c14.jpg made the decoder complain: Corrupt JPEG data: premature end "
