@@ -536,6 +536,12 @@ void TestHostile::millionCars()
 {
     Folder folder;
     constexpr int kCars = 1'000'000;
+    // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
+    // clang knows neither that warning nor GCC's name for unknown ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wrestrict"
     WriteCatalogue([&](std::ofstream& file) {
         std::string chunk;
         for (int i = 0; i < kCars; ++i) {
@@ -550,6 +556,7 @@ void TestHostile::millionCars()
         }
         file << chunk;
     });
+#pragma GCC diagnostic pop
     auto window = OpenWindow();
     QVERIFY(window);
     QVERIFY(boxes->seen.isEmpty());

@@ -92,7 +92,14 @@ std::vector<TestCar> SomeCars()
 {
     std::vector<TestCar> cars;
     for (int i = 0; i < 22; ++i) {
+        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
+        // clang knows neither that warning nor GCC's name for unknown ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+#pragma GCC diagnostic pop
         cars.push_back({"n" + n, "Make " + std::to_string(i % 4), "Model " + n, "Maker", std::to_string(1950 + i),
                         i == 5 ? Picture::Missing : i == 7 ? Picture::Text : Picture::Jpeg});
     }

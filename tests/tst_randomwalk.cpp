@@ -37,7 +37,14 @@ std::vector<WalkCar> WalkCatalogue(int count)
                                           "between 1990 and 1999", "2000, and later"};
     std::vector<WalkCar> cars;
     for (int i = 0; i < count; ++i) {
+        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
+        // clang knows neither that warning nor GCC's name for unknown ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+#pragma GCC diagnostic pop
         const int year = 1945 + 7 * i;
         const int decade = year <= 1949 ? 0 : year >= 2000 ? 6 : (year - 1950) / 10 + 1;
         Picture picture = Picture::Jpeg;

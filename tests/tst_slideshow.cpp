@@ -18,8 +18,15 @@ std::vector<TestCar> Cars(int count)
     std::vector<TestCar> cars;
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
+        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
+        // clang knows neither that warning nor GCC's name for unknown ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wrestrict"
         cars.push_back({"s" + std::string(i < 10 ? "0" : "") + n, "Make", "Model " + std::string(i < 10 ? "0" : "") + n,
                         "Maker", "1960"});
+#pragma GCC diagnostic pop
     }
     return cars;
 }

@@ -57,8 +57,15 @@ public:
     {
         const fs::path parent = output.has_parent_path() ? output.parent_path() : fs::path(".");
         for (int attempt = 0;; ++attempt) {
+            // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
+            // clang knows neither that warning nor GCC's name for unknown ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wrestrict"
             path_ = parent / ("." + output.filename().string() + ".building-" +
                               std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(attempt));
+#pragma GCC diagnostic pop
             std::error_code error;
             if (fs::create_directory(path_, error))
                 break;

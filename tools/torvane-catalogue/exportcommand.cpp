@@ -39,7 +39,8 @@ int ExportCommand(const QString& folder)
                     return;
                 }
                 if (column.first != kPicNameColumn.first)
-                    row += "," + CsvField(text);
+                    row += ',';
+                row += CsvField(text);
             }
             csv += row + "\r\n";
         });
