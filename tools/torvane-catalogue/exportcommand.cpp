@@ -38,9 +38,10 @@ int ExportCommand(const QString& folder)
                                             " holds bytes that are not UTF-8, which a spreadsheet cannot keep"});
                     return;
                 }
-                if (column.first != kPicNameColumn.first)
+                if (column.first != kPicNameColumn.first) {
                     row += ',';
-                row += CsvField(text);
+                    row += CsvField(text);
+                }
             }
             csv += row + "\r\n";
         });
