@@ -1,6 +1,7 @@
 // Ends a start-up run at the window's first paint: prints the microseconds since
 // TORVANE_T0 (the launcher's clock, "seconds.micros" as bash's EPOCHREALTIME gives
 // it) and the peak RSS so far, then leaves at once so teardown is not counted.
+// With TORVANE_SMAPS=FILE it also copies /proc/self/smaps there at that moment.
 #pragma once
 
 #include <QCoreApplication>
@@ -64,6 +65,11 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("first_paint_us %lld peak_rss_kib %ld\n", MicrosSinceLaunch(), StatusKiB("VmHWM"));
                 std::fflush(stdout);
+                if (const char* dump = std::getenv("TORVANE_SMAPS")) {
+                    std::ifstream in("/proc/self/smaps");
+                    std::ofstream out(dump);
+                    out << in.rdbuf();
+                }
                 _exit(0);
             });
         }

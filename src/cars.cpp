@@ -68,9 +68,16 @@ void TfCars::SetUpFonts()
     ui.mMenu->setFont(QApplication::font());
     setFont(PixelFont(font(), 18));
     ui.stQuiz->setFont(PixelFont(ui.stQuiz->font(), 17));
+    // Only the families this system has: a missing first choice costs a fontconfig
+    // fallback search before the next one is tried, and Qt ends at the same face.
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& family : {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")})
+        if (installed.contains(family, Qt::CaseInsensitive))
+            families.append(family);
+    families.append(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     QFont gridFont = ui.sgEval->font();
-    gridFont.setFamilies({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                          QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    gridFont.setFamilies(families);
     gridFont.setStyleHint(QFont::Monospace);
     ui.sgEval->setFont(PixelFont(gridFont, 18));
 }
