@@ -74,9 +74,9 @@ void BM_SortCars(benchmark::State& state)
 // ReadCars reads ./cars.txt: each size gets its own folder, entered for the run.
 void BM_ReadCars(benchmark::State& state)
 {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("torvane-bench-" + std::to_string(getpid()) + "-" + std::to_string(state.range(0)) + "-" +
-                         ModelMixName(Mix(state)));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("torvane-bench-" + std::to_string(getpid()) + "-" +
+                                                  std::to_string(state.range(0)) + "-" + ModelMixName(Mix(state)));
     std::filesystem::create_directories(folder);
     {
         const std::string& text = Catalogue(static_cast<std::size_t>(state.range(0)), Mix(state));

@@ -7,24 +7,34 @@
 namespace {
 
 constexpr std::array<const char*, 24> kMakes = {
-    "Alfa Romeo", "Aston Martin", "Audi", "Bentley", "BMW", "Bugatti", "Cadillac", "Chevrolet",
-    "Citroen", "Ferrari", "Fiat", "Ford", "Jaguar", "Lamborghini", "Lancia", "Lotus",
-    "Maserati", "Mercedes-Benz", "Mini", "Porsche", "Renault", "Rolls-Royce", "Saab", "Volkswagen"};
+    "Alfa Romeo", "Aston Martin",  "Audi", "Bentley", "BMW",     "Bugatti",     "Cadillac", "Chevrolet",
+    "Citroen",    "Ferrari",       "Fiat", "Ford",    "Jaguar",  "Lamborghini", "Lancia",   "Lotus",
+    "Maserati",   "Mercedes-Benz", "Mini", "Porsche", "Renault", "Rolls-Royce", "Saab",     "Volkswagen"};
 
-constexpr std::array<const char*, 16> kManufacturers = {
-    "Stellantis (Fiat)", "Volkswagen Group (Audi)", "BMW Group (Mini)", "Ford Motor Company",
-    "General Motors (Chevrolet)", "Ferrari S.p.A.", "Jaguar Land Rover", "Geely (Lotus)",
-    "Renault Group", "Porsche AG", "Saab Automobile", "Daimler (Mercedes-Benz)",
-    "Tata Motors (Jaguar)", "Volkswagen Group (Bentley)", "Aston Martin Lagonda", "Stellantis (Lancia)"};
+constexpr std::array<const char*, 16> kManufacturers = {"Stellantis (Fiat)",
+                                                        "Volkswagen Group (Audi)",
+                                                        "BMW Group (Mini)",
+                                                        "Ford Motor Company",
+                                                        "General Motors (Chevrolet)",
+                                                        "Ferrari S.p.A.",
+                                                        "Jaguar Land Rover",
+                                                        "Geely (Lotus)",
+                                                        "Renault Group",
+                                                        "Porsche AG",
+                                                        "Saab Automobile",
+                                                        "Daimler (Mercedes-Benz)",
+                                                        "Tata Motors (Jaguar)",
+                                                        "Volkswagen Group (Bentley)",
+                                                        "Aston Martin Lagonda",
+                                                        "Stellantis (Lancia)"};
 
 constexpr std::array<const char*, 20> kModelWords = {
-    "Spider", "Coupe", "Roadster", "Gran Turismo", "Berlinetta", "Saloon", "Estate", "Sport",
-    "Targa", "Cabriolet", "Speedster", "Shooting Brake", "Super", "Grand Tourer", "Barchetta",
-    "Tourer", "Limousine", "Competizione", "Sprint", "Stradale"};
+    "Spider",    "Coupe",  "Roadster",  "Gran Turismo", "Berlinetta",     "Saloon",  "Estate",
+    "Sport",     "Targa",  "Cabriolet", "Speedster",    "Shooting Brake", "Super",   "Grand Tourer",
+    "Barchetta", "Tourer", "Limousine", "Competizione", "Sprint",         "Stradale"};
 
 constexpr std::array<const char*, 10> kRepeatedModels = {
-    "Mustang", "Beetle", "911 Carrera", "Mini Cooper", "E-Type", "Countach", "DB5", "2CV",
-    "Miura", "Testarossa"};
+    "Mustang", "Beetle", "911 Carrera", "Mini Cooper", "E-Type", "Countach", "DB5", "2CV", "Miura", "Testarossa"};
 
 void PutColumn(std::string& line, std::size_t first, std::size_t width, const std::string& text)
 {

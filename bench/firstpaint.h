@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -46,9 +46,9 @@ inline long long MicrosSinceLaunch()
         micros = std::strtoll(fraction.c_str(), nullptr, 10);
     }
     // The system clock is the one EPOCHREALTIME reads.
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return static_cast<long long>(now) - seconds * 1000000 - micros;
 }
 

@@ -19,8 +19,7 @@ int main()
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    const xcb_void_cookie_t listen =
-        xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_void_cookie_t listen = xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
     if (std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection, listen),
                                                                          &std::free);
         error) {

@@ -34,8 +34,9 @@ int main()
     try {
         TCars cars;
         ReadCars(cars);
-        std::printf("%zu cars, %s .. %s\npeak_rss_kib %ld\n", cars.size(), cars.empty() ? "" : cars.front().Model.c_str(),
-                    cars.empty() ? "" : cars.back().Model.c_str(), PeakRssKiB());
+        std::printf("%zu cars, %s .. %s\npeak_rss_kib %ld\n", cars.size(),
+                    cars.empty() ? "" : cars.front().Model.c_str(), cars.empty() ? "" : cars.back().Model.c_str(),
+                    PeakRssKiB());
         std::fflush(stdout);
         _exit(0);
     } catch (const std::exception& error) {

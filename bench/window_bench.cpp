@@ -70,7 +70,10 @@ std::vector<std::string> PlainAnswers(int quiz, const TCars& cars)
     std::vector<std::string> items;
     std::unordered_set<std::string_view> seen;
     for (const TCar& car : cars) {
-        const std::string& answer = quiz == 0 ? car.Make : quiz == 1 ? car.Model : quiz == 2 ? car.Manufacturer : car.Decade;
+        const std::string& answer = quiz == 0   ? car.Make
+                                    : quiz == 1 ? car.Model
+                                    : quiz == 2 ? car.Manufacturer
+                                                : car.Decade;
         if (quiz == 3 && answer == last)
             continue;
         if (quiz != 1 && !seen.insert(answer).second)
@@ -384,7 +387,8 @@ int main(int argc, char* argv[])
         return Idle();
     if (mode == "commands")
         return Commands(number(2, 5));
-    std::fprintf(stderr, "usage: %s quiz ROUNDS | tick ROUNDS TICKS JPEG | memory FIRST TOTAL | idle | commands ROUNDS\n",
+    std::fprintf(stderr,
+                 "usage: %s quiz ROUNDS | tick ROUNDS TICKS JPEG | memory FIRST TOTAL | idle | commands ROUNDS\n",
                  argv[0]);
     return 2;
 }

@@ -59,7 +59,8 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
 void TfCars::SetUpMenus()
 {
     ui.MenuItem1->setSeparator(true);
-    ui.mSettings->setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; margin: 4px 6px; background: palette(mid); }"));
+    ui.mSettings->setStyleSheet(
+        QStringLiteral("QMenu::separator { height: 1px; margin: 4px 6px; background: palette(mid); }"));
 }
 
 // The form's font heights are pixels; Designer can only store points.
@@ -72,7 +73,8 @@ void TfCars::SetUpFonts()
     // fallback search before the next one is tried, and Qt ends at the same face.
     const QStringList installed = QFontDatabase::families();
     QStringList families;
-    for (const QString& family : {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")})
+    for (const QString& family :
+         {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")})
         if (installed.contains(family, Qt::CaseInsensitive))
             families.append(family);
     families.append(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
@@ -108,7 +110,8 @@ void TfCars::SetUpAnswerList()
     // The list takes no focus from Tab, so its keys work from the action button too.
     auto* keys = new AnswerListKeys(ui.cobQuestions, ui.btStart);
     // Moving the list from the button changes nothing where the focus is: say what it chose.
-    connect(keys, &AnswerListKeys::ChosenFromButton, this, [this] { announcer->Announce(ui.cobQuestions->currentText()); });
+    connect(keys, &AnswerListKeys::ChosenFromButton, this,
+            [this] { announcer->Announce(ui.cobQuestions->currentText()); });
 }
 
 void TfCars::SetUpTimer()
@@ -170,7 +173,9 @@ void TfCars::moveEvent(QMoveEvent* event)
 
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available)
 {
-    const auto along = [](int at, int length, int start, int room) { return std::max(start, std::min(at, start + room - length)); };
+    const auto along = [](int at, int length, int start, int room) {
+        return std::max(start, std::min(at, start + room - length));
+    };
     return {along(frame.x(), frame.width(), available.x(), available.width()),
             along(frame.y(), frame.height(), available.y(), available.height())};
 }
@@ -298,25 +303,25 @@ void TfCars::mQuizExitClick()
 void TfCars::mHelpHelpClick()
 {
     ShowMessage(QStringLiteral("\"Torvane\" help"),
-               QStringLiteral("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. "
-                              "Push the \"Start\" button to begin. "
-                              "For the car picture displayed, choose the make, model, manufacturer, or decade "
-                              "where the production "
-                              "of the car model began from the combobox, and push the \"Answer\" button. To "
-                              "display the next car picture "
-                              "push the \"Question\" button.\r\n"
-                              "To run the slideshow, select a time interval from the \"Options\" menu, then "
-                              "choose \"Slideshow\" from the \"Quiz\" menu."),
-               MessageKind::Information);
+                QStringLiteral("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. "
+                               "Push the \"Start\" button to begin. "
+                               "For the car picture displayed, choose the make, model, manufacturer, or decade "
+                               "where the production "
+                               "of the car model began from the combobox, and push the \"Answer\" button. To "
+                               "display the next car picture "
+                               "push the \"Question\" button.\r\n"
+                               "To run the slideshow, select a time interval from the \"Options\" menu, then "
+                               "choose \"Slideshow\" from the \"Quiz\" menu."),
+                MessageKind::Information);
 }
 
 void TfCars::mHelpAboutClick()
 {
     ShowMessage(QStringLiteral("About \"Torvane\""),
-               QStringLiteral("Famous roze reze (plus slideshow).\r\n\r\n"
-                              "Version 1.0, a picture quiz about famous cars, built on Qt %1.")
-                   .arg(QString::fromLatin1(qVersion())),
-               MessageKind::Information);
+                QStringLiteral("Famous roze reze (plus slideshow).\r\n\r\n"
+                               "Version 1.0, a picture quiz about famous cars, built on Qt %1.")
+                    .arg(QString::fromLatin1(qVersion())),
+                MessageKind::Information);
 }
 
 void TfCars::btStartClick()
@@ -338,9 +343,8 @@ void TfCars::AskQuestion(bool first)
         Correct = 0;
     }
     ++Question;
-    const auto drawn = DrawCar(CarsDone, [this](int car) {
-        return runtime::FileExists(PicturePath(Cars[static_cast<std::size_t>(car)]));
-    });
+    const auto drawn = DrawCar(
+        CarsDone, [this](int car) { return runtime::FileExists(PicturePath(Cars[static_cast<std::size_t>(car)])); });
     if (!drawn) { // every car has been drawn: the quiz ends without this question
         --Question;
         EndQuiz();
@@ -391,7 +395,7 @@ void TfCars::CheckAnswer()
 void TfCars::EndQuiz()
 {
     ShowMessage(QStringLiteral("Quiz end"), QStringLiteral("All cars have been done. Quiz terminated."),
-               MessageKind::Information);
+                MessageKind::Information);
     ui.btStart->setText(kStart);
     ui.btStart->setEnabled(false);
 }
@@ -428,9 +432,9 @@ void TfCars::tiSlideshowTimer()
         LoadPicture(ui.imCar, path);
     else
         ShowMessage(QStringLiteral("File error"),
-                   QStringLiteral("Picture file ") + QtText(runtime::FileNamePart(path)) +
-                       QStringLiteral(" not found!"),
-                   MessageKind::Warning);
+                    QStringLiteral("Picture file ") + QtText(runtime::FileNamePart(path)) +
+                        QStringLiteral(" not found!"),
+                    MessageKind::Warning);
 }
 
 void TfCars::EndSlideshow(const QString& text)
@@ -464,8 +468,8 @@ void TfCars::Announce(const QString& text)
 
 void TfCars::ChooseInterval(QAction* item, int milliseconds)
 {
-    for (QAction* interval : {ui.mSettingsSlideshow1, ui.mSettingsSlideshow2, ui.mSettingsSlideshow3,
-                              ui.mSettingsSlideshow4})
+    for (QAction* interval :
+         {ui.mSettingsSlideshow1, ui.mSettingsSlideshow2, ui.mSettingsSlideshow3, ui.mSettingsSlideshow4})
         interval->setChecked(interval == item);
     SetTimerInterval(tiSlideshow, milliseconds);
 }

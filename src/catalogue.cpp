@@ -9,8 +9,8 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <new>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -262,12 +262,13 @@ struct Descriptor {
 CatalogueError::CatalogueError(const std::string& causeText, std::size_t line)
     : runtime::Error(line == 0 ? "cars.txt: " + causeText
                                : "cars.txt, line " + std::to_string(line) + ": " + causeText),
-      causeText_(causeText),
-      line_(line)
+      causeText_(causeText), line_(line)
 {
 }
 
-LineCutter::LineCutter(OnLine onLine) : onLine_(std::move(onLine)) {}
+LineCutter::LineCutter(OnLine onLine) : onLine_(std::move(onLine))
+{
+}
 
 bool LineCutter::Ended() const
 {

@@ -40,7 +40,8 @@ struct CatalogueLine {
     std::size_t length;     // the line's whole length in bytes
 };
 
-// Cuts bytes into lines as they arrive, in pieces of any size: LF, CR LF or a lone CR ends a line; a byte 26 ends the input.
+// Cuts bytes into lines as they arrive, in pieces of any size: LF, CR LF or a lone CR ends a line; a byte 26 ends the
+// input.
 class LineCutter {
 public:
     using OnLine = std::function<void(const CatalogueLine&)>;
@@ -62,13 +63,15 @@ private:
     bool finished_ = false;
 };
 
-// Reads the file at path through the cutter as ReadCars does (regular files only; a link to one is fine), then calls End(); throws CatalogueError (line 0) for a file that cannot be opened or read.
+// Reads the file at path through the cutter as ReadCars does (regular files only; a link to one is fine), then calls
+// End(); throws CatalogueError (line 0) for a file that cannot be opened or read.
 void ReadCatalogueFile(const std::string& path, LineCutter& cutter);
 
 // The decade text of a production-start year.
 const std::string& DecadeText(int year);
 
-// The car of one non-empty line (bytes as CatalogueLine::bytes gives them); throws runtime::IntegerSyntaxError ("\"%s\" is an invalid integer") for a bad year.
+// The car of one non-empty line (bytes as CatalogueLine::bytes gives them); throws runtime::IntegerSyntaxError ("\"%s\"
+// is an invalid integer") for a bad year.
 TCar ParseLine(std::string_view line);
 
 // The catalogue from the bytes of a cars.txt, sorted as ReadCars sorts; throws

@@ -12,8 +12,8 @@
 
 using TCarsDone = std::vector<bool>;
 
-inline constexpr std::array<const char*, 4> QuizTexts = {
-    "the car make", "the car model", "the car manufacturer", "this model's production start decade"};
+inline constexpr std::array<const char*, 4> QuizTexts = {"the car make", "the car model", "the car manufacturer",
+                                                         "this model's production start decade"};
 
 inline constexpr const char* kLastDecade = "2000, and later";
 

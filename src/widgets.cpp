@@ -54,8 +54,9 @@ int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int curr
     const bool oneLetterAgain = typed.size() > 1 && typed.count(typed.front(), Qt::CaseInsensitive) == typed.size();
     const int from = oneLetterAgain && current >= 0 ? (current + 1) % rows : 0;
     // Without Qt::MatchCaseSensitive, MatchStartsWith ignores case.
-    const QModelIndexList found = model.match(model.index(from, 0), Qt::DisplayRole, oneLetterAgain ? typed.left(1) : typed,
-                                              1, Qt::MatchStartsWith | Qt::MatchWrap);
+    const QModelIndexList found =
+        model.match(model.index(from, 0), Qt::DisplayRole, oneLetterAgain ? typed.left(1) : typed, 1,
+                    Qt::MatchStartsWith | Qt::MatchWrap);
     return found.isEmpty() ? -1 : found.first().row();
 }
 

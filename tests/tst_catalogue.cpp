@@ -57,7 +57,10 @@ QByteArray ReadCarsOutcome()
 // A fresh working folder for ReadCars, left again when the test ends, however it ends.
 class WorkingFolder {
 public:
-    WorkingFolder() : previous_(QDir::currentPath()) { entered_ = folder_.isValid() && QDir::setCurrent(folder_.path()); }
+    WorkingFolder() : previous_(QDir::currentPath())
+    {
+        entered_ = folder_.isValid() && QDir::setCurrent(folder_.path());
+    }
     ~WorkingFolder() { QDir::setCurrent(previous_); }
     bool Entered() const { return entered_; }
     bool Write(const QByteArray& carsTxt, const char* name = "cars.txt") const
@@ -125,13 +128,23 @@ void TestCatalogue::parse_data()
         "[cit|Citro\xc3\xabn|DS|Citro\xc3\xabn|between 1950 and 1959]");
     row("character cut at a column boundary", "cut " + Pad("", 19) + "\xc3\xab" + Pad("", 29) + Pad("M", 40) + "1955",
         "[cut|\xc3|\xab|M|between 1950 and 1959]");
-    row("control bytes trimmed", Line("ctl", "\t\x01" "Fiat\x1f", " 500 \x7f", "\x02" "Fiat\t", "1957"),
+    row("control bytes trimmed",
+        Line("ctl",
+             "\t\x01"
+             "Fiat\x1f",
+             " 500 \x7f",
+             "\x02"
+             "Fiat\t",
+             "1957"),
         "[ctl|Fiat|500 \x7f|Fiat|between 1950 and 1959]");
-    row("picture name keeps blanks", Line("7  ", "Make", "Model", "Maker", "2001"), "[7  |Make|Model|Maker|2000, and later]");
+    row("picture name keeps blanks", Line("7  ", "Make", "Model", "Maker", "2001"),
+        "[7  |Make|Model|Maker|2000, and later]");
     row("group gives the brand", Line("p1 ", "Audi", "TT", "Volkswagen Group (Audi)", "1998"),
         "[p1 |Audi|TT|Audi|between 1990 and 1999]");
-    row("unclosed parenthesis", Line("p2 ", "Audi", "TT", "Group (Audi", "1998"), "[p2 |Audi|TT||between 1990 and 1999]");
-    row("parenthesis reversed", Line("p3 ", "Audi", "TT", "Group )Audi(", "1998"), "[p3 |Audi|TT||between 1990 and 1999]");
+    row("unclosed parenthesis", Line("p2 ", "Audi", "TT", "Group (Audi", "1998"),
+        "[p2 |Audi|TT||between 1990 and 1999]");
+    row("parenthesis reversed", Line("p3 ", "Audi", "TT", "Group )Audi(", "1998"),
+        "[p3 |Audi|TT||between 1990 and 1999]");
     row("blanks inside parentheses stay", Line("p4 ", "Audi", "TT", "Group ( Audi )", "1998"),
         "[p4 |Audi|TT| Audi |between 1990 and 1999]");
     row("no parenthesis", Line("p5 ", "Audi", "TT", "Audi", "1998"), "[p5 |Audi|TT|Audi|between 1990 and 1999]");
@@ -167,10 +180,11 @@ void TestCatalogue::failure_data()
     QTest::newRow("NUL bytes in the year, kept in the text")
         << QByteArray::fromStdString(Line("a", "b", "c", "d", std::string("19\0\0", 4)))
         << QString::fromUtf8(QByteArray("cars.txt, line 1: \"19\0\0\" is an invalid integer", 46));
-    QTest::newRow("line ends inside the make") << QByteArray("abc Mak")
-                                               << QString("cars.txt, line 1: \"\" is an invalid integer");
-    QTest::newRow("CR LF counts one line") << QByteArray::fromStdString(line + "\r\n\r\n" + Line("a", "b", "c", "d", "1x"))
-                                           << QString("cars.txt, line 3: \"1x\" is an invalid integer");
+    QTest::newRow("line ends inside the make")
+        << QByteArray("abc Mak") << QString("cars.txt, line 1: \"\" is an invalid integer");
+    QTest::newRow("CR LF counts one line")
+        << QByteArray::fromStdString(line + "\r\n\r\n" + Line("a", "b", "c", "d", "1x"))
+        << QString("cars.txt, line 3: \"1x\" is an invalid integer");
 }
 
 void TestCatalogue::failure()
@@ -307,7 +321,10 @@ void TestCatalogue::piecesOfAnySize()
     std::string file;
     for (int i = 0; i < 50; ++i)
         file += Line(std::to_string(i), "Make" + std::to_string(i % 7), "Model" + std::to_string(i % 5), "Maker",
-                     std::to_string(1930 + i)) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
+                     std::to_string(1930 + i)) +
+                (i % 3 == 0   ? "\r\n"
+                 : i % 3 == 1 ? "\r"
+                              : "\n");
     const std::string whole = Describe(ParseCars(file));
     for (std::size_t piece : {1u, 2u, 97u, 98u, 99u, 1000u}) {
         TCars cars = CarsInFileOrder(file, piece);
@@ -321,20 +338,21 @@ void TestCatalogue::lineCutter_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArrayList>("lines"); // "number length bytes"
     QTest::addColumn<bool>("ended");
-    QTest::newRow("LF, CR LF and a lone CR end lines") << QByteArray("a\nbb\r\nc\rd")
-                                                       << QByteArrayList{"1 1 a", "2 2 bb", "3 1 c", "4 1 d"} << false;
-    QTest::newRow("empty lines, each counted") << QByteArray("\n\r\n\rx\n\n")
-                                               << QByteArrayList{"1 0 ", "2 0 ", "3 0 ", "4 1 x", "5 0 "} << false;
+    QTest::newRow("LF, CR LF and a lone CR end lines")
+        << QByteArray("a\nbb\r\nc\rd") << QByteArrayList{"1 1 a", "2 2 bb", "3 1 c", "4 1 d"} << false;
+    QTest::newRow("empty lines, each counted")
+        << QByteArray("\n\r\n\rx\n\n") << QByteArrayList{"1 0 ", "2 0 ", "3 0 ", "4 1 x", "5 0 "} << false;
     QTest::newRow("a break at the very end adds no line") << QByteArray("a\r\n") << QByteArrayList{"1 1 a"} << false;
-    QTest::newRow("LF then CR is two breaks") << QByteArray("a\n\rb") << QByteArrayList{"1 1 a", "2 0 ", "3 1 b"}
-                                              << false;
-    QTest::newRow("byte 26 ends the input, its line kept")
-        << QByteArray("a\nbc\x1a" "d\ne") << QByteArrayList{"1 1 a", "2 2 bc"} << true;
+    QTest::newRow("LF then CR is two breaks")
+        << QByteArray("a\n\rb") << QByteArrayList{"1 1 a", "2 0 ", "3 1 b"} << false;
+    QTest::newRow("byte 26 ends the input, its line kept") << QByteArray("a\nbc\x1a"
+                                                                         "d\ne")
+                                                           << QByteArrayList{"1 1 a", "2 2 bc"} << true;
     QTest::newRow("byte 26 at the start of a line") << QByteArray("a\n\x1a\nb") << QByteArrayList{"1 1 a"} << true;
     QTest::newRow("a long line keeps 98 bytes and its whole length")
         << QByteArray(200, 'x') + "\ny" << QByteArrayList{"1 200 " + QByteArray(98, 'x'), "2 1 y"} << false;
-    QTest::newRow("NUL is an ordinary byte") << QByteArray("a\0b", 3) << QByteArrayList{QByteArray("1 3 a\0b", 7)}
-                                             << false;
+    QTest::newRow("NUL is an ordinary byte")
+        << QByteArray("a\0b", 3) << QByteArrayList{QByteArray("1 3 a\0b", 7)} << false;
     QTest::newRow("empty input") << QByteArray() << QByteArrayList{} << false;
 }
 
@@ -346,8 +364,8 @@ void TestCatalogue::lineCutter()
     for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(97), input.size() + 1}) {
         QByteArrayList seen;
         LineCutter cutter([&](const CatalogueLine& line) {
-            seen << QByteArray::number(qulonglong(line.number)) + " " + QByteArray::number(qulonglong(line.length)) + " " +
-                        QByteArray(line.bytes.data(), qsizetype(line.bytes.size()));
+            seen << QByteArray::number(qulonglong(line.number)) + " " + QByteArray::number(qulonglong(line.length)) +
+                        " " + QByteArray(line.bytes.data(), qsizetype(line.bytes.size()));
         });
         for (qsizetype i = 0; i < input.size(); i += piece)
             cutter.Feed(std::string_view(input.constData() + i, std::size_t(std::min(piece, input.size() - i))));
@@ -381,8 +399,8 @@ void TestCatalogue::readCarsMatchesParseCars_data()
             if (i == endLine)
                 file += "\x1a";
             file += Line(std::to_string(i % 997), "Make", "Model" + std::to_string(i % 37), "Maker",
-                         i == badLine ? "19x" : std::to_string(1930 + i % 90)) + std::string(std::size_t(i % 7), '+') +
-                    lineEnd;
+                         i == badLine ? "19x" : std::to_string(1930 + i % 90)) +
+                    std::string(std::size_t(i % 7), '+') + lineEnd;
         }
         return QByteArray::fromStdString(file);
     };
@@ -456,8 +474,8 @@ void TestCatalogue::notARegularFile_data()
     QTest::newRow("folder") << "folder" << refused;
     QTest::newRow("link to a folder") << "link to folder" << refused;
     QTest::newRow("link to nothing") << "dangling link" << QByteArray("cars.txt: File not found");
-    QTest::newRow("link to a regular file works") << "link to file"
-                                                  << QByteArray("[aaa|A|Alpha|A|between 1970 and 1979]");
+    QTest::newRow("link to a regular file works")
+        << "link to file" << QByteArray("[aaa|A|Alpha|A|between 1970 and 1979]");
 }
 
 void TestCatalogue::notARegularFile()
@@ -491,7 +509,10 @@ void TestCatalogue::notARegularFile()
 void TestCatalogue::picturePath()
 {
     QCOMPARE(QString::fromStdString(PicturePath({"7  ", "", "", "", ""})), QDir::toNativeSeparators("./pics/7  .jpg"));
-    QCOMPARE(QString::fromStdString(PicturePath({"a\xff" "b", "", "", "", ""})), QDir::toNativeSeparators("./pics/a?b.jpg"));
+    QCOMPARE(QString::fromStdString(PicturePath({"a\xff"
+                                                 "b",
+                                                 "", "", "", ""})),
+             QDir::toNativeSeparators("./pics/a?b.jpg"));
     QCOMPARE(QString::fromStdString(runtime::FileNamePart(PicturePath({"abc", "", "", "", ""}))), QString("abc.jpg"));
 }
 

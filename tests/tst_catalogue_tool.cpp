@@ -39,7 +39,8 @@ struct ToolRun {
     QByteArray out, err;
 };
 
-ToolRun RunTool(const QStringList& arguments, const QString& folder = {}, const QString& program = TORVANE_CATALOGUE_TOOL)
+ToolRun RunTool(const QStringList& arguments, const QString& folder = {},
+                const QString& program = TORVANE_CATALOGUE_TOOL)
 {
     QProcess process;
     process.setProgram(program);
@@ -107,8 +108,8 @@ QImage SidesAndMiddle(QSize size, QColor sides, QColor middle)
 QByteArray WithOrientation(const QByteArray& jpeg, quint16 orientation)
 {
     QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x01", 2);                                    // one entry
-    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);                  // Orientation, SHORT, 1
+    tiff += QByteArray("\0\x01", 2);                   // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // Orientation, SHORT, 1
     tiff += char(orientation >> 8) + QByteArray(1, char(orientation & 0xff)) + QByteArray(2, '\0');
     tiff += QByteArray(4, '\0'); // no next directory
     const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
@@ -298,14 +299,13 @@ void TestCatalogueTool::csv_data()
     QTest::newRow("comma in quotes") << QByteArray("\"Ford, Inc\",x\n") << QByteArray("1@1[Ford, Inc|x]");
     QTest::newRow("doubled quotes") << QByteArray("\"Model T \"\"Tin Lizzie\"\"\"\n")
                                     << QByteArray("1@1[Model T \"Tin Lizzie\"]");
-    QTest::newRow("line breaks in quotes move the lines on") << QByteArray("\"a\r\nb\",\"c\nd\re\"\nnext\n")
-                                                             << QByteArray("1@1[a\r\nb|c\nd\re]2@5[next]");
+    QTest::newRow("line breaks in quotes move the lines on")
+        << QByteArray("\"a\r\nb\",\"c\nd\re\"\nnext\n") << QByteArray("1@1[a\r\nb|c\nd\re]2@5[next]");
     QTest::newRow("empty fields") << QByteArray(",,\n\"\",x\n") << QByteArray("1@1[||]2@2[|x]");
     QTest::newRow("a comma at the end is one more field") << QByteArray("a,\n") << QByteArray("1@1[a|]");
-    QTest::newRow("empty lines are rows without records") << QByteArray("a\n\n\r\nb\n")
-                                                          << QByteArray("1@1[a]4@4[b]");
-    QTest::newRow("a quote inside an unquoted field is text") << QByteArray("12\" wheels,x\n")
-                                                              << QByteArray("1@1[12\" wheels|x]");
+    QTest::newRow("empty lines are rows without records") << QByteArray("a\n\n\r\nb\n") << QByteArray("1@1[a]4@4[b]");
+    QTest::newRow("a quote inside an unquoted field is text")
+        << QByteArray("12\" wheels,x\n") << QByteArray("1@1[12\" wheels|x]");
     QTest::newRow("blanks are kept") << QByteArray(" a , b \n") << QByteArray("1@1[ a | b ]");
     QTest::newRow("UTF-8 of every length") << QByteArray("Citro\xC3\xABn,\xE2\x82\xAC,\xF0\x9F\x9A\x97\n")
                                            << QByteArray("1@1[Citro\xC3\xABn|\xE2\x82\xAC|\xF0\x9F\x9A\x97]");
@@ -456,8 +456,7 @@ void TestCatalogueTool::sheetProblems_data()
         "s.csv:2: warning: row 2: the manufacturer \"Volkswagen Aktiengesellschaft Group (Audi)\" is 42 bytes, "
         "longer than its 40: cut to \"Volkswagen Aktiengesellschaft Group (Aud\", which the quiz shows as \"\"\n",
         1);
-    row("every problem of every row",
-        kHeader + QByteArray("p.jpg,Ford,Model T,Ford,\n,Ford,Model A,Ford,1927\n"),
+    row("every problem of every row", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,\n,Ford,Model A,Ford,1927\n"),
         "s.csv:2: error: row 2: the year is empty\ns.csv:3: error: row 3: no photo\n", 0);
 }
 
@@ -477,13 +476,13 @@ void TestCatalogueTool::pictureNames_data()
     QTest::addColumn<QByteArray>("names");
     QTest::newRow("from the model") << QByteArray(",Model T,Ford\n") << QByteArray("mod");
     QTest::newRow("the same start twice") << QByteArray(",Model T,Ford\n,Model A,Ford\n") << QByteArray("mod moe");
-    QTest::newRow("a given name is never made again") << QByteArray(",Model T,Ford\nmod,Model A,Ford\n")
-                                                      << QByteArray("moe mod");
+    QTest::newRow("a given name is never made again")
+        << QByteArray(",Model T,Ford\nmod,Model A,Ford\n") << QByteArray("moe mod");
     QTest::newRow("nor in another case") << QByteArray("MOD,Model A,Ford\n,Model T,Ford\n") << QByteArray("MOD moe");
     QTest::newRow("a short model takes from the make") << QByteArray(",GT,Ford\n") << QByteArray("gtf");
     QTest::newRow("letters with accents are left out") << QByteArray(",\xC3\x89lan,Lotus\n") << QByteArray("lan");
-    QTest::newRow("no Latin letters at all") << QByteArray(",\xE6\x97\xA5\xE7\x94\xA3,\xE6\x97\xA5\n")
-                                             << QByteArray("car");
+    QTest::newRow("no Latin letters at all")
+        << QByteArray(",\xE6\x97\xA5\xE7\x94\xA3,\xE6\x97\xA5\n") << QByteArray("car");
     QTest::newRow("a Windows device name is left out") << QByteArray(",Continental,Bentley\n") << QByteArray("cot");
     QTest::newRow("given names keep their bytes") << QByteArray("7  ,Golf,VW\n") << QByteArray("7  ");
 }
@@ -520,11 +519,14 @@ void TestCatalogueTool::check_data()
         QTest::newRow(name) << folder << messages << "cars.txt: " + summary + "\n" << exitCode;
     };
     const QByteArray allGood = "25 cars, 25 with pictures: ";
-    row("nothing wrong", [](Folder&) {}, "", allGood + "no problems", 0);
-    row("a year that is no integer", [](Folder& f) { f.lines[2].replace(94, 4, "19x2"); },
+    row(
+        "nothing wrong", [](Folder&) {}, "", allGood + "no problems", 0);
+    row(
+        "a year that is no integer", [](Folder& f) { f.lines[2].replace(94, 4, "19x2"); },
         "cars.txt:3: error: \"19x2\" is an invalid integer (the year, bytes 95-98)\n", allGood + "1 error, 0 warnings",
         1);
-    row("every problem, not only the first",
+    row(
+        "every problem, not only the first",
         [](Folder& f) {
             f.lines[1].replace(94, 4, "1951");
             f.lines[1][96] = ' ';
@@ -533,37 +535,49 @@ void TestCatalogueTool::check_data()
         "cars.txt:2: error: \"19 1\" is an invalid integer (the year, bytes 95-98)\n"
         "cars.txt:7: error: \"$$$$\" is an invalid integer (the year, bytes 95-98)\n",
         allGood + "2 errors, 0 warnings", 1);
-    row("a line too short for its year", [](Folder& f) { f.lines[3].truncate(60); },
+    row(
+        "a line too short for its year", [](Folder& f) { f.lines[3].truncate(60); },
         "cars.txt:4: error: the line is 60 bytes long, too short for its year in bytes 95-98: \"\" is an invalid "
         "integer\n",
         allGood + "1 error, 0 warnings", 1);
-    row("a line that ends inside its year", [](Folder& f) { f.lines[4].truncate(97); },
+    row(
+        "a line that ends inside its year", [](Folder& f) { f.lines[4].truncate(97); },
         "cars.txt:5: warning: the line ends inside its year (bytes 95-98): it is read as the year 195\n"
         "cars.txt: warning: the decade \"before 1950\" has only 1 car: fewer than 4 make a dull production start "
         "quiz\n",
         allGood + "0 errors, 2 warnings", 0);
-    row("a make that ends inside a character",
+    row(
+        "a make that ends inside a character",
         [](Folder& f) {
-            f.lines[5] = "c05 " + QByteArray("Automobiles   Citro\xC3") + Pad("\xAB" "n Traction", 30).c_str() +
+            f.lines[5] = "c05 " + QByteArray("Automobiles   Citro\xC3") +
+                         Pad("\xAB"
+                             "n Traction",
+                             30)
+                             .c_str() +
                          Pad("Maker", 40).c_str() + "1960";
         },
         "cars.txt:6: warning: the make ends inside a character that goes on in byte 25: it shows as \"Automobiles   "
         "Citro?\"\n",
         allGood + "0 errors, 1 warning", 0);
-    row("a field that is not UTF-8", [](Folder& f) { f.lines[6].replace(54, 8, "Citro\xEBn "); },
+    row(
+        "a field that is not UTF-8", [](Folder& f) { f.lines[6].replace(54, 8, "Citro\xEBn "); },
         "cars.txt:7: warning: the manufacturer holds bytes that are not UTF-8: it shows as \"Citro?n\"\n",
         allGood + "0 errors, 1 warning", 0);
-    row("text in the separator", [](Folder& f) { f.lines[7][3] = 'x'; },
+    row(
+        "text in the separator", [](Folder& f) { f.lines[7][3] = 'x'; },
         "cars.txt:8: warning: text in byte 4, the separator (\"x\"), is ignored: is the picture name longer than three "
         "bytes?\n",
         allGood + "0 errors, 1 warning", 0);
-    row("bytes after byte 98", [](Folder& f) { f.lines[8] += "  extra"; },
+    row(
+        "bytes after byte 98", [](Folder& f) { f.lines[8] += "  extra"; },
         "cars.txt:9: warning: the line is 105 bytes long: the quiz ignores the 7 bytes after byte 98\n",
         allGood + "0 errors, 1 warning", 0);
-    row("a picture name used twice", [](Folder& f) { f.lines[9].replace(0, 3, "c00"); },
+    row(
+        "a picture name used twice", [](Folder& f) { f.lines[9].replace(0, 3, "c00"); },
         "cars.txt:10: error: the picture name \"c00\" is line 1's too: both cars show pics/c00.jpg\n",
         allGood + "1 error, 0 warnings", 1);
-    row("a picture name twice in different case",
+    row(
+        "a picture name twice in different case",
         [](Folder& f) {
             f.lines[10].replace(0, 3, "C00");
             f.pictures["C00.jpg"] = QuizJpeg();
@@ -571,41 +585,51 @@ void TestCatalogueTool::check_data()
         "cars.txt:11: warning: the picture name \"C00\" differs from line 1's \"c00\" only in case: on Windows and "
         "macOS both are one file\n",
         allGood + "0 errors, 1 warning", 0);
-    row("a missing picture", [](Folder& f) { f.pictures.erase("c11.jpg"); },
+    row(
+        "a missing picture", [](Folder& f) { f.pictures.erase("c11.jpg"); },
         "cars.txt:12: error: the picture pics/c11.jpg is missing\n", "25 cars, 24 with pictures: 1 error, 0 warnings",
         1);
-    row("a picture that is no JPEG",
+    row(
+        "a picture that is no JPEG",
         [](Folder& f) { f.pictures["c12.jpg"] = Encoded(Filled(QSize(400, 300), Qt::red), "png"); },
         "cars.txt:13: error: the picture pics/c12.jpg is no JPEG but PNG\n",
         "25 cars, 24 with pictures: 1 error, 0 warnings", 1);
-    row("a picture that cannot be decoded", [](Folder& f) { f.pictures["c13.jpg"] = "\xff\xd8 not a picture"; },
+    row(
+        "a picture that cannot be decoded", [](Folder& f) { f.pictures["c13.jpg"] = "\xff\xd8 not a picture"; },
         "cars.txt:14: error: the picture pics/c13.jpg cannot be decoded: Unable to read image data\n",
         "25 cars, 24 with pictures: 1 error, 0 warnings", 1);
-    row("a picture cut short", [](Folder& f) { f.pictures["c14.jpg"] = QuizJpeg().left(QuizJpeg().size() / 2); },
+    row(
+        "a picture cut short", [](Folder& f) { f.pictures["c14.jpg"] = QuizJpeg().left(QuizJpeg().size() / 2); },
         "cars.txt:15: warning: the picture pics/c14.jpg made the decoder complain: Corrupt JPEG data: premature end "
         "of data segment\n",
         allGood + "0 errors, 1 warning", 0);
-    row("a picture larger than 400 x 300",
+    row(
+        "a picture larger than 400 x 300",
         [](Folder& f) { f.pictures["c15.jpg"] = Encoded(Filled(QSize(640, 480), Qt::red), "jpeg"); },
         "cars.txt:16: warning: the picture pics/c15.jpg is 640 x 480 pixels: the quiz shows its middle 400 x 300 and "
         "cuts off 240 of its 640 columns and 180 of its 480 rows\n",
         allGood + "0 errors, 1 warning", 0);
-    row("a picture wider than 400",
+    row(
+        "a picture wider than 400",
         [](Folder& f) { f.pictures["c16.jpg"] = Encoded(Filled(QSize(500, 300), Qt::red), "jpeg"); },
         "cars.txt:17: warning: the picture pics/c16.jpg is 500 x 300 pixels: the quiz shows its middle 400 x 300 and "
         "cuts off 100 of its 500 columns\n",
         allGood + "0 errors, 1 warning", 0);
-    row("a manufacturer that the parenthesis rule empties",
+    row(
+        "a manufacturer that the parenthesis rule empties",
         [](Folder& f) { f.lines[17].replace(54, 12, "Group (Brand"); },
         "cars.txt:18: warning: the manufacturer \"Group (Brand\" shows as nothing: its \"(\" needs a \")\" after it\n",
         allGood + "0 errors, 1 warning", 0);
-    row("an empty make", [](Folder& f) { f.lines[18].replace(4, 20, QByteArray(20, ' ')); },
+    row(
+        "an empty make", [](Folder& f) { f.lines[18].replace(4, 20, QByteArray(20, ' ')); },
         "cars.txt:19: warning: the make is empty\n", allGood + "0 errors, 1 warning", 0);
-    row("a decade with fewer than 4 cars", [](Folder& f) { f.lines[19].replace(94, 4, "2001"); },
+    row(
+        "a decade with fewer than 4 cars", [](Folder& f) { f.lines[19].replace(94, 4, "2001"); },
         "cars.txt: warning: the decade \"2000, and later\" has only 1 car: fewer than 4 make a dull production start "
         "quiz\n",
         allGood + "0 errors, 1 warning", 0);
-    row("fewer than 20 cars with pictures",
+    row(
+        "fewer than 20 cars with pictures",
         [](Folder& f) {
             for (int i = 24; i >= 0; i -= 5)
                 f.lines.removeAt(i);
@@ -616,7 +640,8 @@ void TestCatalogueTool::check_data()
         },
         "cars.txt: warning: only 16 cars have a picture the quiz can show: a quiz of 20 questions ends early\n",
         "16 cars, 16 with pictures: 0 errors, 1 warning", 0);
-    row("lines counted as the quiz counts them",
+    row(
+        "lines counted as the quiz counts them",
         [](Folder& f) {
             f.lineEnd = "\r\n";
             f.lines.insert(2, "");
@@ -626,9 +651,11 @@ void TestCatalogueTool::check_data()
         },
         "cars.txt:6: error: \"year\" is an invalid integer (the year, bytes 95-98)\n", allGood + "1 error, 0 warnings",
         1);
-    row("no catalogue", [](Folder& f) { f.catalogue = false; }, "cars.txt: error: File not found\n",
+    row(
+        "no catalogue", [](Folder& f) { f.catalogue = false; }, "cars.txt: error: File not found\n",
         "0 cars, 0 with pictures: 1 error, 0 warnings", 1);
-    row("an empty catalogue", [](Folder& f) { f.lines.clear(); },
+    row(
+        "an empty catalogue", [](Folder& f) { f.lines.clear(); },
         "cars.txt: warning: there are no cars: the quiz has nothing to ask\n",
         "0 cars, 0 with pictures: 0 errors, 1 warning", 0);
 }
@@ -676,14 +703,14 @@ void TestCatalogueTool::buildFromAwkwardSheet()
     QVERIFY(WriteFile(dir.filePath("photos/wide.png"),
                       Encoded(SidesAndMiddle(QSize(800, 300), Qt::green, Qt::magenta), "png")));
     QVERIFY(WriteFile(dir.filePath("photos/plain.jpg"), Encoded(Filled(QSize(1600, 1200), Qt::gray), "jpeg")));
-    const QByteArray sheet =
-        "\xEF\xBB\xBFYear,Model,Photo,Name,Manufacturer,Make\r\n"
-        "1934,Traction Avant,tall.jpg,trc,Soci\xC3\xA9t\xC3\xA9 Anonyme des Automobiles Citro\xC3\xABn,Citro\xC3\xABn\r\n"
-        "1929,Bentley 4\xC2\xBD Litre Blower Single,wide.png,,Bentley Motors,Bentley\r\n"
-        "1908,\"Model T, \"\"Tin Lizzie\"\"\",plain.jpg,,Ford Motor Company,Ford\r\n"
-        ",,,,,\r\n"
-        "1938,\"Beetle\r\n(Type 1)\",plain.jpg,,Volkswagen Group (Volkswagen),Volkswagen\r\n"
-        " 1927 ,Model A,plain.jpg,,Ford Motor Company,Ford\r\n";
+    const QByteArray sheet = "\xEF\xBB\xBFYear,Model,Photo,Name,Manufacturer,Make\r\n"
+                             "1934,Traction Avant,tall.jpg,trc,Soci\xC3\xA9t\xC3\xA9 Anonyme des Automobiles "
+                             "Citro\xC3\xABn,Citro\xC3\xABn\r\n"
+                             "1929,Bentley 4\xC2\xBD Litre Blower Single,wide.png,,Bentley Motors,Bentley\r\n"
+                             "1908,\"Model T, \"\"Tin Lizzie\"\"\",plain.jpg,,Ford Motor Company,Ford\r\n"
+                             ",,,,,\r\n"
+                             "1938,\"Beetle\r\n(Type 1)\",plain.jpg,,Volkswagen Group (Volkswagen),Volkswagen\r\n"
+                             " 1927 ,Model A,plain.jpg,,Ford Motor Company,Ford\r\n";
     QVERIFY(WriteFile(dir.filePath("sheet.csv"), sheet));
     const QStringList before = Listing(dir.path());
 
@@ -729,8 +756,8 @@ void TestCatalogueTool::pictureStyle_data()
     const QImage portrait = TopAndBottom(QSize(300, 400), Qt::red, Qt::blue);
     const QImage landscape = TopAndBottom(QSize(400, 300), Qt::red, Qt::blue);
     // A portrait fitted into 400 x 300 is 225 wide, between bars.
-    const Samples portraitFitted = {{{200, 30}, Qt::red}, {{200, 270}, Qt::blue}, {{20, 150}, Qt::black},
-                                    {{380, 150}, Qt::black}};
+    const Samples portraitFitted = {
+        {{200, 30}, Qt::red}, {{200, 270}, Qt::blue}, {{20, 150}, Qt::black}, {{380, 150}, Qt::black}};
     QTest::newRow("EXIF 6: a quarter clockwise")
         << "p.jpg" << WithOrientation(Encoded(portrait.transformed(QTransform().rotate(-90)), "jpeg"), 6)
         << QStringList() << portraitFitted;
@@ -744,8 +771,7 @@ void TestCatalogueTool::pictureStyle_data()
         << "p.png" << Encoded(SidesAndMiddle(QSize(800, 300), Qt::green, Qt::magenta), "png") << QStringList()
         << Samples{{{200, 150}, Qt::magenta}, {{20, 150}, Qt::green}, {{200, 40}, Qt::black}, {{200, 260}, Qt::black}};
     QTest::newRow("--fill keeps the middle of a wide PNG")
-        << "p.png" << Encoded(SidesAndMiddle(QSize(800, 300), Qt::green, Qt::magenta), "png")
-        << QStringList{"--fill"}
+        << "p.png" << Encoded(SidesAndMiddle(QSize(800, 300), Qt::green, Qt::magenta), "png") << QStringList{"--fill"}
         << Samples{{{200, 150}, Qt::magenta}, {{5, 5}, Qt::magenta}, {{394, 294}, Qt::magenta}};
     QTest::newRow("--fill of a portrait cuts its top and bottom")
         << "p.jpg" << Encoded(portrait, "jpeg") << QStringList{"--fill"}
@@ -777,16 +803,17 @@ void TestCatalogueTool::pictureStyle()
     const QImage picture(dir.filePath("out/pics/mod.jpg"));
     QCOMPARE(picture.size(), QSize(400, 300));
     for (const auto& [at, colour] : samples)
-        QVERIFY2(Near(picture.pixel(at), colour), qPrintable(QString("(%1, %2) is %3, not %4")
-                                                                 .arg(at.x())
-                                                                 .arg(at.y())
-                                                                 .arg(QColor(picture.pixel(at)).name(), colour.name())));
+        QVERIFY2(Near(picture.pixel(at), colour),
+                 qPrintable(QString("(%1, %2) is %3, not %4")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(QColor(picture.pixel(at)).name(), colour.name())));
 }
 
 void TestCatalogueTool::roundTrip_data()
 {
     QTest::addColumn<QString>("folder"); // empty: the awkward one made here
-    QTest::addColumn<QByteArray>("csv");  // the export expected, when given
+    QTest::addColumn<QByteArray>("csv"); // the export expected, when given
     QTest::newRow("the shipped data") << QStringLiteral(TORVANE_DATA_DIR) << QByteArray();
     QTest::newRow("an awkward catalogue")
         << QString()
@@ -847,14 +874,15 @@ void TestCatalogueTool::badInput_data()
                 "\"manufacturer\"\n"));
     row("an empty year", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,\n"), one,
         Exactly("sheet.csv:2: error: row 2: the year is empty\n"));
-    row("a missing photo", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\nnone.jpg,Ford,Model A,Ford,1927\n"),
-        one, Exactly("sheet.csv:3: error: row 3: the photo photos/none.jpg is missing\n"));
+    row("a missing photo", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\nnone.jpg,Ford,Model A,Ford,1927\n"), one,
+        Exactly("sheet.csv:3: error: row 3: the photo photos/none.jpg is missing\n"));
     // Qt's own reason is translated: only the tool's part of the text is given.
     row("a photo that is no picture", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"),
         {{"p.jpg", "this is text"}},
         "^sheet.csv:2: error: row 2: the photo photos/p.jpg is no picture the tool can read \\(.+\\)\n$");
     row("a photo that cannot be decoded", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"),
-        {{"p.jpg", "\xff\xd8\xff\xe0 broken"}}, "^sheet.csv:2: error: row 2: the photo photos/p.jpg cannot be decoded: .+\n$");
+        {{"p.jpg", "\xff\xd8\xff\xe0 broken"}},
+        "^sheet.csv:2: error: row 2: the photo photos/p.jpg cannot be decoded: .+\n$");
     row("a photo of 30000 x 30000 pixels", kHeader + QByteArray("huge.jpg,Ford,Model T,Ford,1908\n"),
         {{"huge.jpg", WithDeclaredSize(photo, 30000, 30000)}},
         Exactly("sheet.csv:2: error: row 2: the photo photos/huge.jpg is 30000 x 30000 pixels: too large to read (at "
@@ -869,9 +897,9 @@ void TestCatalogueTool::badInput_data()
         Exactly("out: error: the folder is there: build into a new one, or give --force to replace its cars.txt and "
                 "pics/\n"),
         {"--existing-output"});
-    row("building over the folder of its own photos", kHeader + QByteArray("pics/p.jpg,Ford,Model T,Ford,1908\n"),
-        {}, Exactly("out: error: its pics/ holds the photo out/pics/p.jpg, which building replaces: build into another "
-                    "folder\n"),
+    row("building over the folder of its own photos", kHeader + QByteArray("pics/p.jpg,Ford,Model T,Ford,1908\n"), {},
+        Exactly("out: error: its pics/ holds the photo out/pics/p.jpg, which building replaces: build into another "
+                "folder\n"),
         {"--force", "--photos-in-output"});
 }
 
@@ -895,7 +923,8 @@ void TestCatalogueTool::badInput()
         photoFolder = "out";
     }
     const QStringList before = Listing(dir.path());
-    const ToolRun run = RunTool(QStringList{"build"} + options + QStringList{"sheet.csv", photoFolder, "out"}, dir.path());
+    const ToolRun run =
+        RunTool(QStringList{"build"} + options + QStringList{"sheet.csv", photoFolder, "out"}, dir.path());
     QVERIFY2(QRegularExpression(messages).match(QString::fromUtf8(run.err)).hasMatch(), run.err);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.exitCode, 1);
@@ -917,10 +946,9 @@ void TestCatalogueTool::readOnlyDisk()
     const ToolRun probe = RunTool({"-rm", "true"}, dir.path(), unshare);
     if (probe.exitCode != 0)
         QSKIP("this system allows no mount namespace: " + probe.err);
-    const ToolRun run =
-        RunTool({"-rm", "sh", "-c", "mount -t tmpfs -o ro tmpfs disk || exit 99; exec \"$0\" \"$@\"",
-                 TORVANE_CATALOGUE_TOOL, "build", "sheet.csv", "photos", "disk/out"},
-                dir.path(), unshare);
+    const ToolRun run = RunTool({"-rm", "sh", "-c", "mount -t tmpfs -o ro tmpfs disk || exit 99; exec \"$0\" \"$@\"",
+                                 TORVANE_CATALOGUE_TOOL, "build", "sheet.csv", "photos", "disk/out"},
+                                dir.path(), unshare);
     QVERIFY2(run.exitCode != 99, run.err);
     QCOMPARE(run.err, QByteArray("disk/out: error: cannot make a folder beside it: Read-only file system\n"));
     QCOMPARE(run.exitCode, 1);
@@ -963,15 +991,15 @@ void TestCatalogueTool::usage_data()
     QTest::newRow("build without its output")
         << QStringList{"build", "a.csv", "photos"} << 2 << QByteArray()
         << "torvane-catalogue: build takes a spreadsheet, a folder of photos and an output folder" + more;
-    QTest::newRow("a build option for check") << QStringList{"check", "--fill"} << 2 << QByteArray()
-                                              << "torvane-catalogue: --fill is for build only" + more;
+    QTest::newRow("a build option for check")
+        << QStringList{"check", "--fill"} << 2 << QByteArray() << "torvane-catalogue: --fill is for build only" + more;
     QTest::newRow("jobs that are no number") << QStringList{"check", "--jobs", "many"} << 2 << QByteArray()
                                              << "torvane-catalogue: --jobs needs a whole number, not \"many\"" + more;
     QTest::newRow("a colour that is none")
         << QStringList{"build", "--background", "sky", "a.csv", "p", "o"} << 2 << QByteArray()
         << "torvane-catalogue: --background needs a colour such as white or #336699, not \"sky\"" + more;
-    QTest::newRow("--version") << QStringList{"--version"} << 0
-                               << QByteArray("torvane-catalogue " TORVANE_VERSION "\n") << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("torvane-catalogue " TORVANE_VERSION "\n")
+                               << QByteArray();
 }
 
 void TestCatalogueTool::usage()

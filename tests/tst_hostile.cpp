@@ -32,13 +32,13 @@ using Writer = std::function<void(const std::string& file)>;
 
 struct Hostile {
     const char* name;
-    std::string pic;      // the picture name, bytes as in the catalogue
-    std::string file;     // what is written, relative to the working folder ("" for nothing)
+    std::string pic;  // the picture name, bytes as in the catalogue
+    std::string file; // what is written, relative to the working folder ("" for nothing)
     Writer write;
-    QString quiz;         // "shown", "skipped", "error", or "" when tst_window already plays it
-    QString slideshow;    // "shown", "error" or the text of the "File error" box
-    QString reason = {};  // for an error: the reason the message must give ("" for Qt's own)
-    bool huge = false;    // a 2 GB file: the load must not hold it in memory
+    QString quiz;        // "shown", "skipped", "error", or "" when tst_window already plays it
+    QString slideshow;   // "shown", "error" or the text of the "File error" box
+    QString reason = {}; // for an error: the reason the message must give ("" for Qt's own)
+    bool huge = false;   // a 2 GB file: the load must not hold it in memory
 };
 
 const QString kShown = QStringLiteral("shown");
@@ -128,10 +128,10 @@ std::vector<Hostile> HostileCases()
         {"trailing blanks not dropped", "7  ", "pics/7.jpg", Kind(Picture::Jpeg), kSkipped, FileError("7  .jpg")},
         {"blank inside", "a b", "pics/a b.jpg", Kind(Picture::Jpeg), kShown, kShown},
         {"leading slash", "/zz", "pics/zz.jpg", Kind(Picture::Jpeg), kShown, kShown},
-        {"invalid UTF-8 name, file under the raw bytes", "\xff\xfe\xfd", "pics/\xff\xfe\xfd.jpg",
-         Kind(Picture::Jpeg), kSkipped, FileError("???.jpg")},
-        {"invalid UTF-8 name, file under its shown form", "\xff\xfe\xfd", "pics/???.jpg", Kind(Picture::Jpeg),
-         kShown, kShown},
+        {"invalid UTF-8 name, file under the raw bytes", "\xff\xfe\xfd", "pics/\xff\xfe\xfd.jpg", Kind(Picture::Jpeg),
+         kSkipped, FileError("???.jpg")},
+        {"invalid UTF-8 name, file under its shown form", "\xff\xfe\xfd", "pics/???.jpg", Kind(Picture::Jpeg), kShown,
+         kShown},
         // A NUL ends the name for the system: no file can have this name, so it is missing,
         // even when a file is named like the bytes before the NUL.
         {"NUL in the name, a file named like its start", "a\0b"s, "pics/a", Kind(Picture::Jpeg), kSkipped,
@@ -184,7 +184,8 @@ private:
 // A working folder that leaves nothing behind.
 struct Folder {
     template <class... Arguments>
-    explicit Folder(Arguments&&... arguments) : catalogue(std::forward<Arguments>(arguments)...), emptied(catalogue.path())
+    explicit Folder(Arguments&&... arguments)
+        : catalogue(std::forward<Arguments>(arguments)...), emptied(catalogue.path())
     {
     }
     CatalogueFolder catalogue;
@@ -305,7 +306,8 @@ void TestHostile::pictureInTheQuiz()
     const long peakBefore = PeakKiB();
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton); // the hostile car, or none left
     if (hostile.huge)
-        QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB, qPrintable(QString("peak grew by %1 KiB").arg(PeakKiB() - peakBefore)));
+        QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB,
+                 qPrintable(QString("peak grew by %1 KiB").arg(PeakKiB() - peakBefore)));
     QVERIFY(window->CarsDone[1]);
     if (outcome == kShown) {
         QVERIFY2(boxes->seen.isEmpty(), qPrintable(boxes->seen.value(0).text));
@@ -382,7 +384,8 @@ void TestHostile::pictureInTheSlideshow()
     QTRY_VERIFY_WITH_TIMEOUT(!boxes->seen.isEmpty() && boxes->seen.last().title == "Slideshow end", 10000);
     QTRY_VERIFY(NoBoxOpen());
     if (hostile.huge)
-        QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB, qPrintable(QString("peak grew by %1 KiB").arg(PeakKiB() - peakBefore)));
+        QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB,
+                 qPrintable(QString("peak grew by %1 KiB").arg(PeakKiB() - peakBefore)));
     QCOMPARE(shown, QStringList({"A", "B"}));
     const QRgb last = Centre(window->ui.imCar->pixmap());
     if (outcome == kShown) {
@@ -469,8 +472,9 @@ void TestHostile::oddCatalogue_data()
     QTest::newRow("only byte 26") << "ctrl-z" << 0 << "" << QStringList{};
     QTest::newRow("byte 26 ahead of a bad line") << "ctrl-z bad" << 1 << "" << QStringList{"Fiat"};
     QTest::newRow("invalid UTF-8 in every column") << "utf8" << 2 << "" << QStringList{"?(??", "Ab?"};
-    QTest::newRow("NUL in a bad year") << "nul year" << 0 << QString("cars.txt, line 2: \"19") + QChar(0) +
-                                                                QChar(0) + "\" is an invalid integer"
+    QTest::newRow("NUL in a bad year") << "nul year" << 0
+                                       << QString("cars.txt, line 2: \"19") + QChar(0) + QChar(0) +
+                                              "\" is an invalid integer"
                                        << QStringList{};
 }
 
@@ -546,8 +550,9 @@ void TestHostile::millionCars()
         std::string chunk;
         for (int i = 0; i < kCars; ++i) {
             const std::string n = std::to_string(kCars - 1 - i); // file order is the reverse of the sort
-            chunk += CarLine({"m" + n.substr(0, 2), "Make " + std::to_string(i % 50), "Model " + std::string(7 - n.size(), '0') + n,
-                                    "Group (Maker " + std::to_string(i % 7) + ")", std::to_string(1900 + i % 130)}) +
+            chunk += CarLine({"m" + n.substr(0, 2), "Make " + std::to_string(i % 50),
+                              "Model " + std::string(7 - n.size(), '0') + n,
+                              "Group (Maker " + std::to_string(i % 7) + ")", std::to_string(1900 + i % 130)}) +
                      "\n";
             if (chunk.size() > (1u << 20)) {
                 file << chunk;

@@ -22,10 +22,10 @@ namespace {
 
 // Twenty makes, several with a space, each on two cars; forty models "Model 10" to
 // "Model 49"; two decades.
-const char* const kMakes[] = {"Alfa Romeo", "Alpine",  "Aston Martin", "Austin",        "Bentley",
-                              "Bugatti",    "Citroen", "Ferrari",      "Ford",          "Jaguar",
-                              "Lamborghini", "Lancia", "Land Rover",   "Lotus",         "Maserati",
-                              "Mercedes-Benz", "Mini", "Morgan",       "Porsche",       "Rolls-Royce"};
+const char* const kMakes[] = {"Alfa Romeo",    "Alpine",  "Aston Martin", "Austin",  "Bentley",
+                              "Bugatti",       "Citroen", "Ferrari",      "Ford",    "Jaguar",
+                              "Lamborghini",   "Lancia",  "Land Rover",   "Lotus",   "Maserati",
+                              "Mercedes-Benz", "Mini",    "Morgan",       "Porsche", "Rolls-Royce"};
 
 std::vector<TestCar> EveningCars()
 {
@@ -77,7 +77,8 @@ void CollectTexts(QAccessibleInterface* control, const QObject* answerList, QStr
 {
     if (!control || control->object() == answerList)
         return;
-    for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+    for (const QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
         if (const QString text = control->text(kind); !text.isEmpty())
             texts << text;
     if (QAccessibleTextInterface* text = control->textInterface())
@@ -319,7 +320,8 @@ void TestKeyboard::listKeysFromTheActionButton_data()
         << QStringList{"type lanc", "later la"} << "Lamborghini" << false;
     QTest::newRow("a space within the search belongs to it") << QStringList{"type land r"} << "Land Rover" << false;
     QTest::newRow("capitals") << QStringList{"type ASTON"} << "Aston Martin" << false;
-    QTest::newRow("Shift for the capitals keeps the search") << QStringList{"shift Land Rover"} << "Land Rover" << false;
+    QTest::newRow("Shift for the capitals keeps the search")
+        << QStringList{"shift Land Rover"} << "Land Rover" << false;
     QTest::newRow("one letter again steps on") << QStringList{"type mmm"} << "Mini" << false;
     QTest::newRow("one letter again, round to the top") << QStringList{"type fff"} << "Ferrari" << false;
     QTest::newRow("no entry fits: the selection stays") << QStringList{"Down", "type zx"} << "Alpine" << false;
@@ -338,8 +340,9 @@ void TestKeyboard::listKeysFromTheActionButton()
     QVERIFY(window);
     Key(*window, Qt::Key_Space); // a question waits: Answer has the focus
     QCOMPARE(window->ui.cobQuestions->currentText(), QString("Alfa Romeo"));
-    const std::map<QString, Qt::Key> keys = {{"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},         {"Home", Qt::Key_Home},
-                                             {"End", Qt::Key_End},   {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+    const std::map<QString, Qt::Key> keys = {{"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
+                                             {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+                                             {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
                                              {"Space", Qt::Key_Space}};
     for (const QString& step : steps) {
         if (step.startsWith("type ")) {
@@ -513,7 +516,9 @@ void TestKeyboard::announcements()
     QAccessibleInterface* announcer = QAccessible::queryAccessibleInterface(window->announcer);
     QCOMPARE(announcer->role(), QAccessible::Notification);
     QVERIFY(window->announcer->size().isEmpty()); // nothing to see
-    const auto value = [](QWidget* control) { return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value); };
+    const auto value = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value);
+    };
 
     Key(*window, Qt::Key_Space);
     QCOMPARE(listener.spoken, QStringList({"Question 1 of 20"}));

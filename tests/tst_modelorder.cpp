@@ -98,8 +98,9 @@ void TestModelOrder::sortMatchesExchangeSort()
         for (int i = 0; i < n; ++i) {
             // Models share prefixes, so a proper prefix must sort first.
             const int model = static_cast<int>(random() % static_cast<unsigned>(models));
-            catalogue.push_back({Pad(std::to_string(i), 3), "", std::string(static_cast<std::size_t>(model % 3), 'G') +
-                                 std::to_string(model / 3), "", DecadeText(1990)});
+            catalogue.push_back({Pad(std::to_string(i), 3), "",
+                                 std::string(static_cast<std::size_t>(model % 3), 'G') + std::to_string(model / 3), "",
+                                 DecadeText(1990)});
         }
         TCars expected = catalogue;
         ReferenceSort(expected);
@@ -127,8 +128,9 @@ void TestModelOrder::largeCatalogueSortsTheSame()
     TCars inFileOrder;
     std::mt19937 random(static_cast<unsigned>(models));
     for (int i = 0; i < 140000; ++i) {
-        const std::string line = Line(std::to_string(i % 1000), "Make", "Model" + std::to_string(random() % unsigned(models)),
-                                      "Maker", std::to_string(1900 + random() % 130));
+        const std::string line =
+            Line(std::to_string(i % 1000), "Make", "Model" + std::to_string(random() % unsigned(models)), "Maker",
+                 std::to_string(1900 + random() % 130));
         file += line + "\n";
         inFileOrder.push_back(ParseLine(line));
     }

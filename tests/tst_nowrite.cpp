@@ -26,13 +26,10 @@ namespace {
 
 fs::path root; // every folder the program is given lives under it
 
-const char* const kFolders[][2] = {{"HOME", "home"},
-                                   {"XDG_CONFIG_HOME", "config"},
-                                   {"XDG_CACHE_HOME", "cache"},
-                                   {"XDG_DATA_HOME", "data"},
-                                   {"XDG_STATE_HOME", "state"},
-                                   {"XDG_RUNTIME_DIR", "runtime"},
-                                   {"TMPDIR", "tmp"}};
+const char* const kFolders[][2] = {
+    {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
+    {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"},
+    {"TMPDIR", "tmp"}};
 
 // Fresh folders for everything the program could write to, set before Qt starts.
 void FreshFolders()
@@ -101,7 +98,9 @@ std::vector<TestCar> SomeCars()
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
 #pragma GCC diagnostic pop
         cars.push_back({"n" + n, "Make " + std::to_string(i % 4), "Model " + n, "Maker", std::to_string(1950 + i),
-                        i == 5 ? Picture::Missing : i == 7 ? Picture::Text : Picture::Jpeg});
+                        i == 5   ? Picture::Missing
+                        : i == 7 ? Picture::Text
+                                 : Picture::Jpeg});
     }
     return cars;
 }
@@ -230,8 +229,8 @@ void TestNoWrite::realProgramOpensNothingForWriting()
         if (call.contains("\"cars.txt\""))
             catalogue = call;
         const bool opens = call.contains(" open(") || call.contains(" openat(") || call.contains(" openat2(");
-        const bool writing = opens ? (call.contains("O_WRONLY") || call.contains("O_RDWR") || call.contains("O_CREAT") ||
-                                      call.contains("O_TRUNC"))
+        const bool writing = opens ? (call.contains("O_WRONLY") || call.contains("O_RDWR") ||
+                                      call.contains("O_CREAT") || call.contains("O_TRUNC"))
                                    : !(call.contains(" poll(") || call.contains(" ppoll(") || call.contains("+++") ||
                                        call.contains("---") || call.trimmed().isEmpty());
         // Devices are not files; a mkdir that finds the folder there changes nothing (Qt

@@ -41,20 +41,21 @@ void TestQuizLogic::answerList_data()
     QTest::addColumn<int>("quiz");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("makes: one copy each, byte order") << 0 << QStringList{"BMW", "Bentley", "alpina"};
-    QTest::newRow("models: every car, repeats side by side") << 1 << QStringList{"Golf", "Golf", "Golf GTI", "Mulsanne", "X"};
+    QTest::newRow("models: every car, repeats side by side")
+        << 1 << QStringList{"Golf", "Golf", "Golf GTI", "Mulsanne", "X"};
     QTest::newRow("manufacturers: empty brand first") << 2 << QStringList{"", "BMW", "Bentley"};
-    QTest::newRow("decades: the open one last") << 3 << QStringList{"before 1950", "between 1950 and 1959", "between 1990 and 1999", "2000, and later"};
+    QTest::newRow("decades: the open one last")
+        << 3 << QStringList{"before 1950", "between 1950 and 1959", "between 1990 and 1999", "2000, and later"};
 }
 
 void TestQuizLogic::answerList()
 {
     QFETCH(int, quiz);
     QFETCH(QStringList, expected);
-    const TCars cars = {Car("BMW", "Golf", "BMW", "between 1990 and 1999"),
-                        Car("Bentley", "Golf", "", "2000, and later"),
-                        Car("alpina", "Golf GTI", "Bentley", "before 1950"),
-                        Car("BMW", "Mulsanne", "Bentley", "between 1950 and 1959"),
-                        Car("Bentley", "X", "BMW", "2000, and later")};
+    const TCars cars = {
+        Car("BMW", "Golf", "BMW", "between 1990 and 1999"), Car("Bentley", "Golf", "", "2000, and later"),
+        Car("alpina", "Golf GTI", "Bentley", "before 1950"), Car("BMW", "Mulsanne", "Bentley", "between 1950 and 1959"),
+        Car("Bentley", "X", "BMW", "2000, and later")};
     QCOMPARE(Items(AnswerList(quiz, cars)), expected);
 }
 
@@ -73,15 +74,24 @@ void TestQuizLogic::formatNumber_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("score");
     // count: FormatNumber(correct, ""); score: of the percentage, with "%".
-    QTest::newRow("0 of 20") << 0 << 20 << "   0" << "   0%";
-    QTest::newRow("7 of 20") << 7 << 20 << "   7" << "  35%";
-    QTest::newRow("20 of 20") << 20 << 20 << "  20" << " 100%";
-    QTest::newRow("100 of 100") << 100 << 100 << " 100" << " 100%";
-    QTest::newRow("1 of 8 is 12.5, halves to even") << 1 << 8 << "   1" << "  12%";
-    QTest::newRow("3 of 8 is 37.5, halves to even") << 3 << 8 << "   3" << "  38%";
-    QTest::newRow("2 of 3") << 2 << 3 << "   2" << "  67%";
-    QTest::newRow("1 of 3") << 1 << 3 << "   1" << "  33%";
-    QTest::newRow("1 of 40 is 2.5") << 1 << 40 << "   1" << "   2%";
+    QTest::newRow("0 of 20") << 0 << 20 << "   0"
+                             << "   0%";
+    QTest::newRow("7 of 20") << 7 << 20 << "   7"
+                             << "  35%";
+    QTest::newRow("20 of 20") << 20 << 20 << "  20"
+                              << " 100%";
+    QTest::newRow("100 of 100") << 100 << 100 << " 100"
+                                << " 100%";
+    QTest::newRow("1 of 8 is 12.5, halves to even") << 1 << 8 << "   1"
+                                                    << "  12%";
+    QTest::newRow("3 of 8 is 37.5, halves to even") << 3 << 8 << "   3"
+                                                    << "  38%";
+    QTest::newRow("2 of 3") << 2 << 3 << "   2"
+                            << "  67%";
+    QTest::newRow("1 of 3") << 1 << 3 << "   1"
+                            << "  33%";
+    QTest::newRow("1 of 40 is 2.5") << 1 << 40 << "   1"
+                                    << "   2%";
 }
 
 void TestQuizLogic::formatNumber()

@@ -32,9 +32,9 @@ struct WalkCar {
 
 std::vector<WalkCar> WalkCatalogue(int count)
 {
-    static const char* const decades[] = {"before 1950", "between 1950 and 1959", "between 1960 and 1969",
-                                          "between 1970 and 1979", "between 1980 and 1989",
-                                          "between 1990 and 1999", "2000, and later"};
+    static const char* const decades[] = {"before 1950",           "between 1950 and 1959", "between 1960 and 1969",
+                                          "between 1970 and 1979", "between 1980 and 1989", "between 1990 and 1999",
+                                          "2000, and later"};
     std::vector<WalkCar> cars;
     for (int i = 0; i < count; ++i) {
         // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
@@ -196,7 +196,7 @@ private:
     {
         std::vector<std::string> items;
         for (const WalkCar& car : cars_) {
-            const std::string& field = quiz == 0 ? car.car.make
+            const std::string& field = quiz == 0   ? car.car.make
                                        : quiz == 1 ? car.car.model
                                        : quiz == 2 ? car.manufacturer
                                                    : car.decade;
@@ -217,7 +217,10 @@ private:
     const std::string& Field(int car) const
     {
         const WalkCar& c = cars_[static_cast<std::size_t>(car)];
-        return model_.quiz == 0 ? c.car.make : model_.quiz == 1 ? c.car.model : model_.quiz == 2 ? c.manufacturer : c.decade;
+        return model_.quiz == 0   ? c.car.make
+               : model_.quiz == 1 ? c.car.model
+               : model_.quiz == 2 ? c.manufacturer
+                                  : c.decade;
     }
 
     void OpenWindow()
@@ -231,14 +234,16 @@ private:
         runtime::SeedRandom(static_cast<std::uint32_t>(random_()));
         // Ours come after the window's own queued tick, so they run once it has run.
         connect(window_->tiSlideshow, &QTimer::timeout, this, [this] { window_->tiSlideshow->setInterval(kIdle); });
-        connect(window_->tiSlideshow, &QTimer::timeout, this, [this] { Ticked(); }, Qt::QueuedConnection);
+        connect(
+            window_->tiSlideshow, &QTimer::timeout, this, [this] { Ticked(); }, Qt::QueuedConnection);
     }
 
     void OpenBox(const QString& title, const QString& text, Match match = Match::Exact,
                  std::function<void()> afterClose = {})
     {
         ++seen["box " + title];
-        const auto stacked = std::count_if(model_.boxes.begin(), model_.boxes.end(), [](const ModelBox& b) { return !b.closed; });
+        const auto stacked =
+            std::count_if(model_.boxes.begin(), model_.boxes.end(), [](const ModelBox& b) { return !b.closed; });
         seen["most boxes open at once"] = std::max(seen["most boxes open at once"], int(stacked) + 1);
         model_.boxes.push_back({title, text, match, false, std::move(afterClose)});
     }
@@ -280,7 +285,8 @@ private:
         const Picture kind = cars_[std::size_t(car)].car.picture;
         model_.carText = QString::fromStdString(cars_[std::size_t(car)].car.model);
         if (!HasFile(kind))
-            OpenBox("File error", "Picture file " + QString::fromStdString(cars_[std::size_t(car)].car.pic) + ".jpg not found!");
+            OpenBox("File error",
+                    "Picture file " + QString::fromStdString(cars_[std::size_t(car)].car.pic) + ".jpg not found!");
         else if (!Decodes(kind))
             OpenBox("Error", Path(car), Match::Contains);
         else
@@ -333,8 +339,8 @@ private:
             QDebug(&e) << expected;
             return QStringLiteral("%1 is %2, should be %3").arg(QLatin1String(what), s, e);
         };
-#define WALK_CHECK(what, shown, expected)                                                                          \
-    if (!((shown) == (expected)))                                                                                  \
+#define WALK_CHECK(what, shown, expected)                                                                              \
+    if (!((shown) == (expected)))                                                                                      \
         return differ(what, shown, expected);
 
         const QList<QMessageBox*> open = OpenBoxes();
@@ -350,7 +356,8 @@ private:
                                  : expected[i]->match == Match::Prefix ? text.startsWith(expected[i]->text)
                                                                        : text.contains(expected[i]->text);
             if (!matches)
-                return QStringLiteral("box \"%1\" says \"%2\", expected \"%3\"").arg(expected[i]->title, text, expected[i]->text);
+                return QStringLiteral("box \"%1\" says \"%2\", expected \"%3\"")
+                    .arg(expected[i]->title, text, expected[i]->text);
         }
         WALK_CHECK("the window shown", window_->isVisible(), model_.open);
         if (!model_.open)
@@ -434,7 +441,8 @@ private:
             OpenWindow();
             return Next(0);
         }
-        const bool boxOpen = std::any_of(model_.boxes.begin(), model_.boxes.end(), [](const ModelBox& b) { return !b.closed; });
+        const bool boxOpen =
+            std::any_of(model_.boxes.begin(), model_.boxes.end(), [](const ModelBox& b) { return !b.closed; });
         if (stepsDone >= steps_) { // wind down: close the boxes, then stop
             if (!boxOpen) {
                 done = true;
@@ -491,7 +499,10 @@ private:
                 open.push_back(int(i));
         const int which = Pick(int(open.size()));
         const QList<QMessageBox*> shown = OpenBoxes();
-        Log(QStringLiteral("close box %1 of %2 (\"%3\")").arg(which + 1).arg(open.size()).arg(model_.boxes[std::size_t(open[std::size_t(which)])].title));
+        Log(QStringLiteral("close box %1 of %2 (\"%3\")")
+                .arg(which + 1)
+                .arg(open.size())
+                .arg(model_.boxes[std::size_t(open[std::size_t(which)])].title));
         model_.boxes[std::size_t(open[std::size_t(which)])].closed = true;
         Unwind();
         Next(1); // after the box's loop has returned and its handler gone on
@@ -537,7 +548,8 @@ private:
                 ++seen[right ? "answer correct" : "answer false"];
                 model_.eval = right ? "Correct" : "False!";
                 model_.evalColour = right ? QColor(0, 255, 0) : QColor(255, 0, 0);
-                model_.grid = {Number(model_.question), Number(model_.correct), Number(model_.question - model_.correct),
+                model_.grid = {Number(model_.question), Number(model_.correct),
+                               Number(model_.question - model_.correct),
                                Number(int(std::nearbyint(100.0 * model_.correct / model_.question)), "%")};
                 if (model_.question < 20) {
                     model_.start = "Question";
@@ -642,7 +654,9 @@ private:
                                 ui.mSettingsSlideshow4};
             items[item]->trigger();
             if (window_->tiSlideshow->interval() != milliseconds[item])
-                return Fail(QStringLiteral("interval %1 ms, should be %2").arg(window_->tiSlideshow->interval()).arg(milliseconds[item]));
+                return Fail(QStringLiteral("interval %1 ms, should be %2")
+                                .arg(window_->tiSlideshow->interval())
+                                .arg(milliseconds[item]));
             window_->tiSlideshow->setInterval(kIdle);
         } else if (roll < 91) {
             Log("help");

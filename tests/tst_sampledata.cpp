@@ -110,7 +110,7 @@ void TestSampleData::framing()
     QFETCH(QString, path);
     const QImage image = QImage(path, "jpeg").convertToFormat(QImage::Format_RGB32);
     QVERIFY2(!image.isNull(), qPrintable(path));
-    constexpr int Car = 40;   // well above JPEG noise on a smooth gradient
+    constexpr int Car = 40; // well above JPEG noise on a smooth gradient
     int left = image.width(), right = -1;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb back = image.pixel(0, y);
@@ -132,9 +132,8 @@ void TestSampleData::framing()
 void TestSampleData::decade_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char* text : {"before 1950", "between 1950 and 1959", "between 1960 and 1969",
-                             "between 1970 and 1979", "between 1980 and 1989",
-                             "between 1990 and 1999", "2000, and later"})
+    for (const char* text : {"before 1950", "between 1950 and 1959", "between 1960 and 1969", "between 1970 and 1979",
+                             "between 1980 and 1989", "between 1990 and 1999", "2000, and later"})
         QTest::newRow(text) << QString::fromLatin1(text);
 }
 
@@ -142,8 +141,7 @@ void TestSampleData::decade()
 {
     QFETCH(QString, text);
     const std::string wanted = text.toStdString();
-    const auto count = std::count_if(cars_.begin(), cars_.end(),
-                                     [&](const TCar& car) { return car.Decade == wanted; });
+    const auto count = std::count_if(cars_.begin(), cars_.end(), [&](const TCar& car) { return car.Decade == wanted; });
     QVERIFY2(count > 0, "no car of this decade");
 }
 

@@ -91,7 +91,8 @@ void TestSlideshow::showsEveryCarThenEnds()
     QCOMPARE(window->ui.btPause->text(), QString("Pause"));
     QVERIFY(window->ui.btPause->isVisible());
     QVERIFY(window->ui.edCar->isVisible());
-    QVERIFY(!window->ui.cobQuestions->isVisible() && !window->ui.laQuestion->isVisible() && !window->ui.edEval->isVisible());
+    QVERIFY(!window->ui.cobQuestions->isVisible() && !window->ui.laQuestion->isVisible() &&
+            !window->ui.edEval->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(boxes->seen.size(), 1, 10000);
     QCOMPARE(boxes->seen[0].title, QString("Slideshow end"));
     QCOMPARE(boxes->seen[0].text, QString("All cars have been shown. Slideshow terminated."));
@@ -340,7 +341,8 @@ void TestSlideshow::quizCommandReturnsToQuiz()
     window->ui.mQuizManufacturers->trigger();
     QVERIFY(!window->tiSlideshow->isActive());
     QVERIFY(!window->ui.edCar->isVisible());
-    QVERIFY(window->ui.cobQuestions->isVisible() && window->ui.laQuestion->isVisible() && window->ui.edEval->isVisible());
+    QVERIFY(window->ui.cobQuestions->isVisible() && window->ui.laQuestion->isVisible() &&
+            window->ui.edEval->isVisible());
     QVERIFY(window->ui.imCar->pixmap().isNull());
     QVERIFY(!window->ui.btPause->isVisible());
     QCOMPARE(window->ui.btPause->text(), QString("Pause"));

@@ -157,17 +157,17 @@ void TestWindow::startUp()
         for (QAction* item : menu->menu()->actions())
             captions << (item->isSeparator() ? QString("-") : item->text());
     }
-    QCOMPARE(captions, QStringList({"Quiz:", "Car makes quiz", "Car models quiz", "Manufacturers quiz",
-                                    "Production start quiz", "Slideshow", "Exit", "Options:", "-",
-                                    "Slideshow interval", "Help:", "Help", "About"}));
+    QCOMPARE(captions,
+             QStringList({"Quiz:", "Car makes quiz", "Car models quiz", "Manufacturers quiz", "Production start quiz",
+                          "Slideshow", "Exit", "Options:", "-", "Slideshow interval", "Help:", "Help", "About"}));
     QStringList intervals;
     for (QAction* item : window->ui.mSettingsSlideshow->actions())
         intervals << item->text() + (item->isChecked() ? "*" : "");
     QCOMPARE(intervals, QStringList({"1,0 sec", "1,5 sec*", "2,0 sec", "3,0 sec"}));
     QVERIFY(!window->ui.mSettingsSlideshow1->actionGroup());
-    for (const char* name : {"mQuizMakes", "mQuizModels", "mQuizManufacturers", "mQuizProduction", "mQuizSlideshow",
-                             "mQuizExit", "MenuItem1", "mSettingsSlideshow1", "mSettingsSlideshow4", "mHelpHelp",
-                             "mHelpAbout"})
+    for (const char* name :
+         {"mQuizMakes", "mQuizModels", "mQuizManufacturers", "mQuizProduction", "mQuizSlideshow", "mQuizExit",
+          "MenuItem1", "mSettingsSlideshow1", "mSettingsSlideshow4", "mHelpHelp", "mHelpAbout"})
         QVERIFY2(window->findChild<QAction*>(name), name);
 
     // Resizing moves nothing.
@@ -212,12 +212,17 @@ void TestWindow::placeOnScreen_data()
     QTest::newRow("too far right: just far enough left") << QRect(700, 107, 611, 476) << screen << QPoint(669, 107);
     QTest::newRow("too low: just far enough up") << QRect(121, 600, 611, 476) << screen << QPoint(121, 548);
     QTest::newRow("scaled twice on 1280x1024") << QRect(121, 107, 613, 493) << QRect(0, 0, 640, 512) << QPoint(27, 19);
-    QTest::newRow("taller than the screen: top edge") << QRect(121, 107, 611, 700) << QRect(0, 0, 800, 600) << QPoint(121, 0);
-    QTest::newRow("larger than the screen: top left") << QRect(121, 107, 900, 700) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+    QTest::newRow("taller than the screen: top edge")
+        << QRect(121, 107, 611, 700) << QRect(0, 0, 800, 600) << QPoint(121, 0);
+    QTest::newRow("larger than the screen: top left")
+        << QRect(121, 107, 900, 700) << QRect(0, 0, 800, 600) << QPoint(0, 0);
     QTest::newRow("a panel on top: below it") << QRect(121, 10, 611, 476) << QRect(0, 32, 1280, 992) << QPoint(121, 32);
-    QTest::newRow("a panel on the left: beside it") << QRect(20, 107, 611, 476) << QRect(64, 0, 1216, 1024) << QPoint(64, 107);
-    QTest::newRow("a second screen on the right") << QRect(1400, 107, 611, 476) << QRect(1280, 0, 800, 600) << QPoint(1400, 107);
-    QTest::newRow("off a second screen's bottom") << QRect(1400, 300, 611, 476) << QRect(1280, 0, 800, 600) << QPoint(1400, 124);
+    QTest::newRow("a panel on the left: beside it")
+        << QRect(20, 107, 611, 476) << QRect(64, 0, 1216, 1024) << QPoint(64, 107);
+    QTest::newRow("a second screen on the right")
+        << QRect(1400, 107, 611, 476) << QRect(1280, 0, 800, 600) << QPoint(1400, 107);
+    QTest::newRow("off a second screen's bottom")
+        << QRect(1400, 300, 611, 476) << QRect(1280, 0, 800, 600) << QPoint(1400, 124);
 }
 
 void TestWindow::placeOnScreen()
@@ -238,13 +243,15 @@ void TestWindow::windowFitsOnItsScreen()
     const QRect available = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
     const bool ownPlaceFits = available.contains(QRect(QPoint(121, 107), frame.size()));
-    qInfo("screen area %dx%d, window frame %dx%d", available.width(), available.height(), frame.width(), frame.height());
+    qInfo("screen area %dx%d, window frame %dx%d", available.width(), available.height(), frame.width(),
+          frame.height());
     QCOMPARE(ownPlaceFits, !qEnvironmentVariableIsSet("TORVANE_WINDOW_MUST_MOVE"));
     if (ownPlaceFits) {
         QCOMPARE(frame.topLeft(), QPoint(121, 107));
         return;
     }
-    QVERIFY2(available.contains(frame) || frame.size().width() > available.width() || frame.size().height() > available.height(),
+    QVERIFY2(available.contains(frame) || frame.size().width() > available.width() ||
+                 frame.size().height() > available.height(),
              "part of the window is off the screen");
     // Moved no further than needed: touching the edge it would have crossed.
     QVERIFY(frame.x() == 121 || frame.right() == available.right() || frame.x() == available.x());
@@ -270,14 +277,15 @@ void TestWindow::quizCommands_data()
     QTest::addColumn<int>("quiz");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("makes") << "mQuizMakes" << 0 << "Find the car make" << QStringList{"BMW", "Bentley", "Citro\u00ebn", "smart"};
+    QTest::newRow("makes") << "mQuizMakes" << 0 << "Find the car make"
+                           << QStringList{"BMW", "Bentley", "Citro\u00ebn", "smart"};
     QTest::newRow("models") << "mQuizModels" << 1 << "Find the car model"
                             << QStringList{"2CV", "Arnage", "Golf", "Golf", "Golf GTI", "Isetta", "fortwo"};
     QTest::newRow("manufacturers") << "mQuizManufacturers" << 2 << "Find the car manufacturer"
                                    << QStringList{"", "BMW", "Bentley", "Citro\u00ebn", "Volkswagen", "smart"};
     QTest::newRow("decades") << "mQuizProduction" << 3 << "Find this model's production start decade"
                              << QStringList{"before 1950", "between 1950 and 1959", "between 1970 and 1979",
-                                             "between 1990 and 1999", "2000, and later"};
+                                            "between 1990 and 1999", "2000, and later"};
 }
 
 void TestWindow::quizCommands()
@@ -286,14 +294,13 @@ void TestWindow::quizCommands()
     QFETCH(int, quiz);
     QFETCH(QString, label);
     QFETCH(QStringList, items);
-    CatalogueFolder folder(std::vector<TestCar>{
-        {"c01", "Citro\xc3\xabn", "2CV", "Citro\xc3\xabn", "1948"},
-        {"c02", "Bentley", "Arnage", "Volkswagen Group (Bentley)", "1998"},
-        {"c03", "BMW", "Golf GTI", "Volkswagen", "1976"},
-        {"c04", "BMW", "Golf", "BMW (unclosed", "2003"},
-        {"c05", "BMW", "Isetta", "BMW", "1955"},
-        {"c06", "smart", "fortwo", "smart", "1998"},
-        {"c07", "Bentley", "Golf", "Volkswagen", "1974"}});
+    CatalogueFolder folder(std::vector<TestCar>{{"c01", "Citro\xc3\xabn", "2CV", "Citro\xc3\xabn", "1948"},
+                                                {"c02", "Bentley", "Arnage", "Volkswagen Group (Bentley)", "1998"},
+                                                {"c03", "BMW", "Golf GTI", "Volkswagen", "1976"},
+                                                {"c04", "BMW", "Golf", "BMW (unclosed", "2003"},
+                                                {"c05", "BMW", "Isetta", "BMW", "1955"},
+                                                {"c06", "smart", "fortwo", "smart", "1998"},
+                                                {"c07", "Bentley", "Golf", "Volkswagen", "1974"}});
     auto window = OpenWindow();
     QVERIFY(window);
     window->ui.cobQuestions->setCurrentIndex(1);
@@ -369,7 +376,8 @@ void TestWindow::failedLoad_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("report");
     const std::string good = CarLine({"aaa", "Fiat", "500", "Fiat", "1957"}) + "\n";
-    QTest::newRow("bad year on line 3") << QByteArray::fromStdString(good + "\n" + CarLine({"bbb", "A", "B", "C", "19x5"}))
+    QTest::newRow("bad year on line 3") << QByteArray::fromStdString(good + "\n" +
+                                                                     CarLine({"bbb", "A", "B", "C", "19x5"}))
                                         << true << "cars.txt, line 3: \"19x5\" is an invalid integer";
     QTest::newRow("missing file") << QByteArray() << false << "cars.txt: File not found";
 }
@@ -447,7 +455,8 @@ void TestWindow::wholeQuiz()
         std::size_t best = 0;
         int bestDistance = 1 << 30;
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const int distance = std::abs(colours[i].red() - shown.red()) + std::abs(colours[i].green() - shown.green()) +
+            const int distance = std::abs(colours[i].red() - shown.red()) +
+                                 std::abs(colours[i].green() - shown.green()) +
                                  std::abs(colours[i].blue() - shown.blue());
             if (distance < bestDistance) {
                 bestDistance = distance;
@@ -475,9 +484,8 @@ void TestWindow::wholeQuiz()
         QCOMPARE(window->ui.edEval->text(), QString(right ? "Correct" : "False!"));
         QCOMPARE(window->ui.edEval->palette().color(QPalette::Text), right ? QColor(0, 255, 0) : QColor(255, 0, 0));
         const auto number = [](int n, const char* suffix = "") { return QString(" %1%2").arg(n, 3).arg(suffix); };
-        QCOMPARE(GridValues(*window),
-                 QStringList({number(question), number(correct), number(question - correct),
-                              number(qRound(100.0 * correct / question), "%")}));
+        QCOMPARE(GridValues(*window), QStringList({number(question), number(correct), number(question - correct),
+                                                   number(qRound(100.0 * correct / question), "%")}));
         QCOMPARE(boxes->seen.size(), question == 20 ? 1 : 0);
     }
     QCOMPARE(boxes->seen[0].title, QString("Quiz end"));
@@ -523,7 +531,8 @@ void TestWindow::selectionIsKept()
 
 void TestWindow::duplicateModelsBothCorrect()
 {
-    CatalogueFolder folder(std::vector<TestCar>{{"g01", "VW", "Golf", "VW", "1974"}, {"g02", "VW", "Golf", "VW", "1983"}});
+    CatalogueFolder folder(
+        std::vector<TestCar>{{"g01", "VW", "Golf", "VW", "1974"}, {"g02", "VW", "Golf", "VW", "1983"}});
     auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mQuizModels->trigger();
@@ -590,8 +599,8 @@ void TestWindow::badPicture()
 {
     QFETCH(int, kind);
     // Car 0 (model "A") has a good picture, car 1 (model "B") the bad one.
-    CatalogueFolder folder(std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"},
-                                                {"bad", "Bad", "B", "Bad", "1970", Picture(kind)}});
+    CatalogueFolder folder(
+        std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"}, {"bad", "Bad", "B", "Bad", "1970", Picture(kind)}});
     auto window = OpenWindow();
     QVERIFY(window);
     SeedFirstDraw(0, 2); // the good car first
@@ -665,7 +674,9 @@ void TestWindow::picturesOfOtherKinds()
         const QColor got = shown.pixelColor(at), want = drawn.pixelColor(at);
         const int off = std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
                                   std::abs(got.blue() - want.blue())});
-        QVERIFY2(off <= 8, qPrintable(QStringLiteral("at %1,%2: %3 for %4").arg(at.x()).arg(at.y()).arg(got.name(), want.name())));
+        QVERIFY2(
+            off <= 8,
+            qPrintable(QStringLiteral("at %1,%2: %3 for %4").arg(at.x()).arg(at.y()).arg(got.name(), want.name())));
     }
     QCOMPARE(window->ui.btStart->text(), QString("Answer"));
 }

@@ -36,7 +36,7 @@ class CatalogueFolder {
 public:
     explicit CatalogueFolder(const std::vector<TestCar>& cars);
     explicit CatalogueFolder(const QByteArray& carsTxt); // cars.txt as given, no pictures
-    CatalogueFolder(); // no cars.txt at all
+    CatalogueFolder();                                   // no cars.txt at all
     ~CatalogueFolder();
     QString path() const { return folder_.path(); }
 
@@ -56,7 +56,7 @@ public:
     explicit BoxWatcher(bool answer = true);
     ~BoxWatcher() override;
 
-    QList<Box> seen;                         // every box that appeared, in order
+    QList<Box> seen;                          // every box that appeared, in order
     QList<QPointer<QMessageBox>> openBoxes(); // oldest first, looked up now
     // Called at each look (instead of answering the boxes at once).
     std::function<void(BoxWatcher&)> onLook;

@@ -24,7 +24,9 @@ namespace {
 }
 
 // Qt's JPEG reader logs every oddity it meets; thousands of lines a second say nothing here.
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
 
 } // namespace
 

@@ -87,7 +87,10 @@ public:
     BuildFolder(const BuildFolder&) = delete;
     BuildFolder& operator=(const BuildFolder&) = delete;
 
-    const fs::path& Path() const { return path_; }
+    const fs::path& Path() const
+    {
+        return path_;
+    }
 
     // Moves the new folder to `output`; into an existing one, its cars.txt and pics/ take
     // the place of the old ones (kept until the new ones are in).
@@ -222,10 +225,10 @@ int BuildCommand(const BuildOptions& options)
                 return fail("the photo " + photo.toStdString() + " " + error.what());
             }
             if (!picture.complaints.isEmpty())
-                complaints[i] = Problem{car.line, Severity::Warning,
-                                        "row " + std::to_string(car.row) + ": the photo " + photo.toStdString() +
-                                            " made the decoder complain: " +
-                                            picture.complaints.join(QStringLiteral("; ")).toStdString()};
+                complaints[i] = Problem{
+                    car.line, Severity::Warning,
+                    "row " + std::to_string(car.row) + ": the photo " + photo.toStdString() +
+                        " made the decoder complain: " + picture.complaints.join(QStringLiteral("; ")).toStdString()};
             std::string why;
             if (!WriteFile(building + "/pics/" + QString::fromStdString(car.picName) + ".jpg", picture.jpeg, why))
                 fail("cannot write its picture pics/" + car.picName + ".jpg: " + why);

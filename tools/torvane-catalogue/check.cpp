@@ -72,7 +72,10 @@ public:
 
 private:
     void Error(std::size_t line, const std::string& text) { report_.problems.push_back({line, Severity::Error, text}); }
-    void Warn(std::size_t line, const std::string& text) { report_.problems.push_back({line, Severity::Warning, text}); }
+    void Warn(std::size_t line, const std::string& text)
+    {
+        report_.problems.push_back({line, Severity::Warning, text});
+    }
 
     void CheckLine(const CatalogueLine& line)
     {
@@ -140,7 +143,8 @@ private:
         if (cut && last > first)
             --last; // the character's first byte
         if (!runtime::IsValidUtf8(raw.substr(first, last - first)))
-            Warn(line, std::string("the ") + column.name + " holds bytes that are not UTF-8: it shows as " + Quoted(shown));
+            Warn(line,
+                 std::string("the ") + column.name + " holds bytes that are not UTF-8: it shows as " + Quoted(shown));
         else if (cut)
             Warn(line, std::string("the ") + column.name + " ends inside a character that goes on in byte " +
                            Number(end + 1) + ": it shows as " + Quoted(shown));
@@ -161,7 +165,7 @@ private:
 
     void CheckNames()
     {
-        std::map<std::string, std::size_t> exact;  // name: first line
+        std::map<std::string, std::size_t> exact; // name: first line
         std::map<QString, const CheckedLine*> folded;
         for (const CheckedLine& line : lines_) {
             const std::string& name = line.car.PicName;
@@ -230,10 +234,10 @@ private:
                                                 captured.Messages().join(QStringLiteral("; ")).toStdString()};
             const QSize size = QImageReader(file).size();
             if (size.width() > kPictureSize.width() || size.height() > kPictureSize.height())
-                finding.sizeWarning = Problem{line.number, Severity::Warning,
-                                              "the picture " + shown + " is " + Size(size) +
-                                                  " pixels: the quiz shows its middle 400 x 300 and cuts off " +
-                                                  CutText(size)};
+                finding.sizeWarning =
+                    Problem{line.number, Severity::Warning,
+                            "the picture " + shown + " is " + Size(size) +
+                                " pixels: the quiz shows its middle 400 x 300 and cuts off " + CutText(size)};
         });
         std::map<std::string, bool> shows;
         for (std::size_t i = 0; i < findings.size(); ++i) {
@@ -246,7 +250,10 @@ private:
             report_.withPictures += shows[line.car.PicName] ? 1 : 0;
     }
 
-    static std::string Size(QSize size) { return Number(std::size_t(size.width())) + " x " + Number(std::size_t(size.height())); }
+    static std::string Size(QSize size)
+    {
+        return Number(std::size_t(size.width())) + " x " + Number(std::size_t(size.height()));
+    }
 
     static std::string CutText(QSize size)
     {
@@ -293,10 +300,11 @@ int PrintCheckReport(const CheckReport& report, const std::string& shownFile)
         std::fprintf(stderr, "%s\n", FormatProblem(shownFile, problem).c_str());
     const std::size_t errors = CountOf(report.problems, Severity::Error);
     const std::size_t warnings = CountOf(report.problems, Severity::Warning);
-    std::string summary = shownFile + ": " + Counted(report.cars, "car", "cars") + ", " +
-                          Number(report.withPictures) + " with pictures: ";
-    summary += errors + warnings == 0 ? "no problems"
-                                      : Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings");
+    std::string summary = shownFile + ": " + Counted(report.cars, "car", "cars") + ", " + Number(report.withPictures) +
+                          " with pictures: ";
+    summary += errors + warnings == 0
+                   ? "no problems"
+                   : Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings");
     std::printf("%s\n", summary.c_str());
     std::fflush(stdout);
     return errors > 0 ? 1 : 0;

@@ -18,8 +18,7 @@ std::size_t AfterLineBreak(std::string_view bytes, std::size_t at)
 std::size_t LineBreaks(std::string_view bytes)
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < bytes.size(); i = LineBreak(bytes[i]) ? (++count, AfterLineBreak(bytes, i)) : i + 1) {
-    }
+    for (std::size_t i = 0; i < bytes.size(); i = LineBreak(bytes[i]) ? (++count, AfterLineBreak(bytes, i)) : i + 1) {}
     return count;
 }
 

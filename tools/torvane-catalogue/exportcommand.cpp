@@ -29,9 +29,8 @@ int ExportCommand(const QString& folder)
             const std::string_view name = ColumnBytes(line.bytes, kPicNameColumn);
             std::string row = CsvField(name) + "," + CsvField("pics/" + std::string(name) + ".jpg");
             for (const Column column : {kPicNameColumn, kMakeColumn, kModelColumn, kManufacturerColumn, kYearColumn}) {
-                const std::string_view text = column.first == kPicNameColumn.first
-                                                  ? name
-                                                  : TrimBlanks(ColumnBytes(line.bytes, column));
+                const std::string_view text =
+                    column.first == kPicNameColumn.first ? name : TrimBlanks(ColumnBytes(line.bytes, column));
                 if (!runtime::IsValidUtf8(text)) {
                     problems.push_back({line.number, Severity::Error,
                                         std::string("the ") + column.name +

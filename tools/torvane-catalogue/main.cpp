@@ -50,18 +50,18 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TORVANE_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Checks a Torvane quiz folder, or builds one from a spreadsheet and photos.\n"
-        "\n"
-        "Commands:\n"
-        "  check [FOLDER]                   every problem of FOLDER's cars.txt and pics/\n"
-        "                                   (default: the current folder)\n"
-        "  build SPREADSHEET PHOTOS OUTPUT  a new quiz folder OUTPUT from a CSV file whose\n"
-        "                                   columns are photo, make, model, manufacturer,\n"
-        "                                   year (and name), and the photos in PHOTOS\n"
-        "  export [FOLDER]                  FOLDER's catalogue as CSV on standard output\n"
-        "\n"
-        "Exit status: 0 all well, 1 a problem found, 2 wrong usage."));
+    parser.setApplicationDescription(
+        QStringLiteral("Checks a Torvane quiz folder, or builds one from a spreadsheet and photos.\n"
+                       "\n"
+                       "Commands:\n"
+                       "  check [FOLDER]                   every problem of FOLDER's cars.txt and pics/\n"
+                       "                                   (default: the current folder)\n"
+                       "  build SPREADSHEET PHOTOS OUTPUT  a new quiz folder OUTPUT from a CSV file whose\n"
+                       "                                   columns are photo, make, model, manufacturer,\n"
+                       "                                   year (and name), and the photos in PHOTOS\n"
+                       "  export [FOLDER]                  FOLDER's catalogue as CSV on standard output\n"
+                       "\n"
+                       "Exit status: 0 all well, 1 a problem found, 2 wrong usage."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption fill(QStringLiteral("fill"),

@@ -88,7 +88,8 @@ QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style)
     QImage picture(kPictureSize, QImage::Format_RGB32);
     picture.fill(style.background);
     QPainter painter(&picture);
-    painter.drawImage((kPictureSize.width() - scaled.width()) / 2, (kPictureSize.height() - scaled.height()) / 2, image);
+    painter.drawImage((kPictureSize.width() - scaled.width()) / 2, (kPictureSize.height() - scaled.height()) / 2,
+                      image);
     painter.end();
 
     QByteArray jpeg;

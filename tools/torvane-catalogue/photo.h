@@ -13,8 +13,8 @@
 inline constexpr QSize kPictureSize(400, 300);
 
 struct PictureStyle {
-    bool fill = false;              // scale to fill and cut the middle out, not to fit
-    QColor background = Qt::black;  // around a photo scaled to fit
+    bool fill = false;             // scale to fill and cut the middle out, not to fit
+    QColor background = Qt::black; // around a photo scaled to fit
 };
 
 // Why a photo cannot become a picture; the text follows the photo's name.

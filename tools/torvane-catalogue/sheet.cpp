@@ -143,12 +143,13 @@ private:
 
     bool ReadHeader(const CsvRecord& header)
     {
-        static constexpr std::array<const char*, kFields> names = {"photo", "make", "model", "manufacturer", "year",
-                                                                   "name"};
+        static constexpr std::array<const char*, kFields> names = {"photo",        "make", "model",
+                                                                   "manufacturer", "year", "name"};
         headerFields_ = header.fields.size();
         if (header.fields.size() == 1 && header.fields[0].find_first_of(";\t") != std::string::npos) {
-            Error(header.line, header.row, "the header row reads " + Quoted(header.fields[0]) +
-                                               ": save the spreadsheet as CSV with commas between its columns");
+            Error(header.line, header.row,
+                  "the header row reads " + Quoted(header.fields[0]) +
+                      ": save the spreadsheet as CSV with commas between its columns");
             return false;
         }
         std::string shown;
@@ -215,7 +216,8 @@ private:
             row.givenName = std::string(name);
             if (name.size() != kPicNameColumn.width)
                 error("the picture name " + Quoted(name) + " is not three bytes");
-            else if (std::any_of(name.begin(), name.end(), [](char c) { return ControlByte(c) || c == '/' || c == '\\'; }))
+            else if (std::any_of(name.begin(), name.end(),
+                                 [](char c) { return ControlByte(c) || c == '/' || c == '\\'; }))
                 error("the picture name " + Quoted(name) + " cannot name a file");
         }
         if (CountOf(sheet_.problems, Severity::Error) > errorsBefore)
@@ -261,8 +263,9 @@ private:
             SheetCar& car = sheet_.cars[row.index];
             const auto same = std::find(given.begin(), given.end(), row.givenName);
             if (same != given.end()) {
-                Error(car.line, car.row, "the picture name " + Quoted(row.givenName) + " is row " +
-                                             std::to_string(givenBy[std::size_t(same - given.begin())]) + "'s too");
+                Error(car.line, car.row,
+                      "the picture name " + Quoted(row.givenName) + " is row " +
+                          std::to_string(givenBy[std::size_t(same - given.begin())]) + "'s too");
                 continue;
             }
             given.push_back(row.givenName);

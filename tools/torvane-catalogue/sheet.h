@@ -12,9 +12,9 @@
 
 struct SheetCar {
     std::size_t row;
-    std::size_t line; // where the row starts in the file
-    std::string photo;   // as the sheet names it
-    std::string picName; // three bytes
+    std::size_t line;          // where the row starts in the file
+    std::string photo;         // as the sheet names it
+    std::string picName;       // three bytes
     std::string catalogueLine; // no line break
 };
 
