@@ -29,16 +29,6 @@ std::string_view Column(std::string_view line, std::size_t first, std::size_t le
     return line.substr(first, length);
 }
 
-std::string_view Trim(std::string_view text)
-{
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // "Group (Brand)" gives the brand; an unclosed or reversed pair gives nothing.
 std::string_view ParenthesisRule(std::string_view text)
 {
@@ -73,8 +63,8 @@ struct Fields {
 Fields CutFields(std::string_view line)
 {
     const int year = runtime::ParseInteger(Column(line, 94, 4));
-    return {Column(line, 0, 3), Trim(Column(line, 4, 20)), Trim(Column(line, 24, 30)),
-            ParenthesisRule(Trim(Column(line, 54, 40))), DecadeIndex(year)};
+    return {Column(line, 0, 3), TrimBlanks(Column(line, 4, 20)), TrimBlanks(Column(line, 24, 30)),
+            ParenthesisRule(TrimBlanks(Column(line, 54, 40))), DecadeIndex(year)};
 }
 
 // A model as four big-endian words, so that comparing the words compares the bytes,
@@ -258,6 +248,16 @@ struct Descriptor {
 };
 
 } // namespace
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 CatalogueError::CatalogueError(const std::string& causeText, std::size_t line)
     : runtime::Error(line == 0 ? "cars.txt: " + causeText

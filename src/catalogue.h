@@ -70,6 +70,9 @@ void ReadCatalogueFile(const std::string& path, LineCutter& cutter);
 // The decade text of a production-start year.
 const std::string& DecadeText(int year);
 
+// Without its leading and trailing bytes of value 32 or less (blanks and control bytes).
+std::string_view TrimBlanks(std::string_view text);
+
 // The car of one non-empty line (bytes as CatalogueLine::bytes gives them); throws runtime::IntegerSyntaxError ("\"%s\"
 // is an invalid integer") for a bad year.
 TCar ParseLine(std::string_view line);

@@ -21,14 +21,9 @@ namespace {
 
 std::string Quoted(std::string_view bytes)
 {
-    // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-    // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-    return "\"" + runtime::DisplayText(bytes) + "\"";
-#pragma GCC diagnostic pop
+    std::string quoted = "\"";
+    quoted += runtime::DisplayText(bytes);
+    return quoted + '"';
 }
 
 std::string Number(std::size_t number)

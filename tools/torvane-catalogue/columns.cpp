@@ -9,16 +9,6 @@ std::string_view ColumnBytes(std::string_view line, Column column)
     return line.substr(column.first, column.width);
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string CatalogueLineOf(std::string_view picName, std::string_view make, std::string_view model,
                             std::string_view manufacturer, std::string_view year)
 {

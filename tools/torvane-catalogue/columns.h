@@ -25,9 +25,6 @@ inline constexpr std::size_t kLineBytesRead = 98;
 // The bytes of the column that the line holds (fewer, or none, when it ends early).
 std::string_view ColumnBytes(std::string_view line, Column column);
 
-// Without the leading and trailing bytes of value 32 or less, as the reader trims.
-std::string_view TrimBlanks(std::string_view text);
-
 // A line of the fields, each padded to its column and the year right-aligned; every
 // field must fit its column.
 std::string CatalogueLineOf(std::string_view picName, std::string_view make, std::string_view model,

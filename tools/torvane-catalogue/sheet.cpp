@@ -24,14 +24,9 @@ std::string Lower(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-    // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-    return "\"" + std::string(text) + "\"";
-#pragma GCC diagnostic pop
+    std::string quoted = "\"";
+    quoted += text;
+    return quoted + '"';
 }
 
 bool ControlByte(char c)
