@@ -246,12 +246,9 @@ void WriteCatalogue(const std::function<void(std::ofstream&)>& write)
 
 } // namespace
 
-class TestHostile : public QObject {
+class TestHostile : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void pictureInTheQuiz_data();
     void pictureInTheQuiz();
     void pictureInTheSlideshow_data();
@@ -266,19 +263,7 @@ private slots:
 private:
     void StaysResponsive(TfCars& window);
     void Answers(TfCars& window);
-    std::unique_ptr<BoxWatcher> boxes;
 };
-
-void TestHostile::init()
-{
-    boxes = std::make_unique<BoxWatcher>();
-}
-
-void TestHostile::cleanup()
-{
-    boxes.reset();
-    QVERIFY2(NoBoxOpen(), "a message box was left open");
-}
 
 void TestHostile::pictureInTheQuiz_data()
 {
