@@ -31,9 +31,9 @@ std::string Trim(const std::string& s)
 
 // Checked further by the model, which knows what each one takes.
 const std::set<std::string> DrawKeys = {
-    "body", "view", "shape", "plan", "belt", "arches", "wheels", "windows", "pillar", "screen",
-    "backlight", "mark", "dot", "ring", "seam", "crease", "archtrim", "part", "fender", "cut", "door",
-    "tube", "ball", "scoop", "bulge", "disc",
+    "body",   "view",      "shape", "plan", "belt", "arches", "wheels", "windows",  "pillar",
+    "screen", "backlight", "mark",  "dot",  "ring", "seam",   "crease", "archtrim", "part",
+    "fender", "cut",       "door",  "tube", "ball", "scoop",  "bulge",  "disc",
 };
 
 constexpr double MillimetresPerInch = 25.4;
@@ -62,14 +62,15 @@ std::vector<double> Numbers(const std::string& value, size_t count, const std::s
     return out;
 }
 
-void CheckField(const CarDef& car, const std::string& name, const std::string& value,
-                size_t width, const std::string& where)
+void CheckField(const CarDef& car, const std::string& name, const std::string& value, size_t width,
+                const std::string& where)
 {
     if (value.empty())
         Fail(where, car.line, "car " + car.pic + ": " + name + " is missing");
     if (value.size() > width)
-        Fail(where, car.line, "car " + car.pic + ": " + name + " \"" + value + "\" is "
-             + std::to_string(value.size()) + " bytes, the column holds " + std::to_string(width));
+        Fail(where, car.line,
+             "car " + car.pic + ": " + name + " \"" + value + "\" is " + std::to_string(value.size()) +
+                 " bytes, the column holds " + std::to_string(width));
     for (unsigned char c : value)
         if (c < 0x20 || c == 0x7f)
             Fail(where, car.line, "car " + car.pic + ": " + name + " has a control character");
@@ -105,14 +106,16 @@ void CheckCar(const CarDef& car, const std::string& where)
             if (!ok)
                 Fail(where, car.line, "car " + car.pic + ": " + what);
         };
-        need(d.length > 1500 && d.length < 7000 && d.width > 1000 && d.width < 2600 && d.height > 800 && d.height < 2600,
+        need(d.length > 1500 && d.length < 7000 && d.width > 1000 && d.width < 2600 && d.height > 800 &&
+                 d.height < 2600,
              "size must be length, width and height in millimetres");
         need(d.wheelbase > 0.4 * d.length && d.wheelbase < d.length, "wheelbase is missing or longer than the car");
         need(d.frontOverhang > 0 && d.frontOverhang + d.wheelbase < d.length,
              "front overhang is missing or leaves no rear overhang");
         // A bubble car's rear wheels can sit close together, so only a third is asked.
-        need(d.frontTrack > 0.3 * d.width && d.frontTrack < d.width && d.rearTrack > 0.3 * d.width
-             && d.rearTrack < d.width, "track is missing or wider than the car");
+        need(d.frontTrack > 0.3 * d.width && d.frontTrack < d.width && d.rearTrack > 0.3 * d.width &&
+                 d.rearTrack < d.width,
+             "track is missing or wider than the car");
         need(d.front.diameter > 0 && d.rear.diameter > 0, "tyres are missing");
     }
     if (car.colour.empty())
@@ -147,7 +150,8 @@ bool ReadFigure(CarDef& car, const std::string& key, const std::string& value, c
         car.dims.front = ParseTyre(front);
         car.dims.rear = rear.empty() ? car.dims.front : ParseTyre(rear);
         if (car.dims.front.diameter <= 0 || car.dims.rear.diameter <= 0)
-            Fail(path, lineNo, "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400, 265/680ZR500A or 30x3.5");
+            Fail(path, lineNo,
+                 "tyre sizes are written like 185/70R13, 145SR10, 5.20-13, 165x400, 265/680ZR500A or 30x3.5");
     } else {
         return false;
     }
@@ -233,14 +237,22 @@ std::vector<CarDef> ReadTable(const std::string& path)
         if (cars.empty())
             Fail(path, lineNo, "\"" + key + "\" before the first \"car\" line");
         CarDef& car = cars.back();
-        if (key == "make") car.make = value;
-        else if (key == "model") car.model = value;
-        else if (key == "maker") car.manufacturer = value;
-        else if (key == "year") car.year = value;
-        else if (key == "about") car.about += (car.about.empty() ? "" : " ") + value;
-        else if (key == "colour") car.colour = value;
-        else if (key == "roof") car.roof = value;
-        else if (DrawKeys.count(key)) car.ops.push_back({key, value, lineNo});
+        if (key == "make")
+            car.make = value;
+        else if (key == "model")
+            car.model = value;
+        else if (key == "maker")
+            car.manufacturer = value;
+        else if (key == "year")
+            car.year = value;
+        else if (key == "about")
+            car.about += (car.about.empty() ? "" : " ") + value;
+        else if (key == "colour")
+            car.colour = value;
+        else if (key == "roof")
+            car.roof = value;
+        else if (DrawKeys.count(key))
+            car.ops.push_back({key, value, lineNo});
         else if (!ReadFigure(car, key, value, path, lineNo))
             Fail(path, lineNo, "unknown key \"" + key + "\"");
     }
@@ -259,8 +271,8 @@ void WriteCatalogue(const std::vector<CarDef>& cars, const std::string& path)
 {
     std::string text;
     for (const auto& car : cars) {
-        std::string row = car.pic + " " + Padded(car.make, MakeBytes) + Padded(car.model, ModelBytes)
-                        + Padded(car.manufacturer, ManufacturerBytes) + car.year;
+        std::string row = car.pic + " " + Padded(car.make, MakeBytes) + Padded(car.model, ModelBytes) +
+                          Padded(car.manufacturer, ManufacturerBytes) + car.year;
         // Guards the column arithmetic itself, not just the field checks above.
         if (row.size() != PicBytes + 1 + MakeBytes + ModelBytes + ManufacturerBytes + YearBytes)
             throw TableError(path + ": row for " + car.pic + " has the wrong width");

@@ -18,14 +18,14 @@ struct DrawOp {
 struct Tyre {
     double diameter = 0;
     double width = 0;
-    double rim = 0;   // diameter of the wheel rim
+    double rim = 0; // diameter of the wheel rim
 };
 
 // The published figures the drawing is built from, in millimetres.
 struct Dimensions {
     double length = 0, width = 0, height = 0;
     double wheelbase = 0;
-    double frontOverhang = 0;   // front bumper to the front axle
+    double frontOverhang = 0; // front bumper to the front axle
     double frontTrack = 0, rearTrack = 0;
     Tyre front, rear;
 };
@@ -35,17 +35,17 @@ struct Dimensions {
 Tyre ParseTyre(const std::string& text);
 
 struct CarDef {
-    std::string pic;          // three-byte picture base name
+    std::string pic; // three-byte picture base name
     std::string make;
     std::string model;
     std::string manufacturer;
     std::string year;
-    std::string about;        // what the drawing shows, in words
+    std::string about; // what the drawing shows, in words
     Dimensions dims;
     std::string colour;
-    std::string roof;         // second colour of two-tone cars; empty if one colour
+    std::string roof; // second colour of two-tone cars; empty if one colour
     std::vector<DrawOp> ops;
-    int line = 0;             // where the car starts in the table, for messages
+    int line = 0; // where the car starts in the table, for messages
 };
 
 // Carries "file:line: text" so a bad table entry is easy to find.

@@ -18,7 +18,7 @@ namespace {
 // Each shape is kept as SVG text, and the PNG is painted by reading that same
 // text back, so the two files cannot drift apart.
 struct Shape {
-    const char* kind;   // "circle" (data: cx cy r) or "path" (data: M/L/Q/C/Z, absolute)
+    const char* kind; // "circle" (data: cx cy r) or "path" (data: M/L/Q/C/Z, absolute)
     const char* data;
     const char* fill;   // "none" or #rrggbb
     const char* stroke; // "none" or #rrggbb
@@ -31,8 +31,9 @@ const std::vector<Shape>& Shapes()
         {"circle", "128 128 122", "#1d4f7c", "none", 0},
         {"circle", "128 128 108", "none", "#7fb0dc", 6},
         // A two-door coupe seen from the side, facing left.
-        {"path", "M 34 168 L 34 150 Q 36 136 58 132 L 92 126 Q 110 98 140 94 L 162 94 "
-                 "Q 188 96 204 124 L 214 128 Q 224 134 222 150 L 222 168 Z",
+        {"path",
+         "M 34 168 L 34 150 Q 36 136 58 132 L 92 126 Q 110 98 140 94 L 162 94 "
+         "Q 188 96 204 124 L 214 128 Q 224 134 222 150 L 222 168 Z",
          "#f3f6f9", "none", 0},
         // Side windows with the pillar between them.
         {"path", "M 104 126 Q 118 106 138 103 L 144 103 L 144 126 Z", "#1d4f7c", "none", 0},
@@ -70,12 +71,22 @@ QPainterPath ParsePath(const char* data)
     QPainterPath path;
     for (qsizetype i = 0; i < t.size();) {
         const QString cmd = t[i++];
-        if (cmd == "M") { auto v = Numbers(t, i, 2); path.moveTo(v[0], v[1]); }
-        else if (cmd == "L") { auto v = Numbers(t, i, 2); path.lineTo(v[0], v[1]); }
-        else if (cmd == "Q") { auto v = Numbers(t, i, 4); path.quadTo(v[0], v[1], v[2], v[3]); }
-        else if (cmd == "C") { auto v = Numbers(t, i, 6); path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]); }
-        else if (cmd == "Z") path.closeSubpath();
-        else throw std::runtime_error("icon path has an unknown command " + cmd.toStdString());
+        if (cmd == "M") {
+            auto v = Numbers(t, i, 2);
+            path.moveTo(v[0], v[1]);
+        } else if (cmd == "L") {
+            auto v = Numbers(t, i, 2);
+            path.lineTo(v[0], v[1]);
+        } else if (cmd == "Q") {
+            auto v = Numbers(t, i, 4);
+            path.quadTo(v[0], v[1], v[2], v[3]);
+        } else if (cmd == "C") {
+            auto v = Numbers(t, i, 6);
+            path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+        } else if (cmd == "Z")
+            path.closeSubpath();
+        else
+            throw std::runtime_error("icon path has an unknown command " + cmd.toStdString());
     }
     return path;
 }
@@ -94,16 +105,19 @@ QPainterPath ShapePath(const Shape& s)
 
 std::string Svg()
 {
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
     for (const auto& s : Shapes()) {
-        const std::string paint = std::string(" fill=\"") + s.fill + "\" stroke=\"" + s.stroke + "\""
-            + (s.strokeWidth > 0 ? " stroke-width=\"" + QString::number(s.strokeWidth).toStdString()
-                                   + "\" stroke-linecap=\"round\"" : std::string());
+        const std::string paint =
+            std::string(" fill=\"") + s.fill + "\" stroke=\"" + s.stroke + "\"" +
+            (s.strokeWidth > 0
+                 ? " stroke-width=\"" + QString::number(s.strokeWidth).toStdString() + "\" stroke-linecap=\"round\""
+                 : std::string());
         if (std::string(s.kind) == "circle") {
             const QStringList t = QString::fromLatin1(s.data).split(' ');
-            svg += "  <circle cx=\"" + t[0].toStdString() + "\" cy=\"" + t[1].toStdString() + "\" r=\""
-                 + t[2].toStdString() + "\"" + paint + "/>\n";
+            svg += "  <circle cx=\"" + t[0].toStdString() + "\" cy=\"" + t[1].toStdString() + "\" r=\"" +
+                   t[2].toStdString() + "\"" + paint + "/>\n";
         } else {
             svg += std::string("  <path d=\"") + s.data + "\"" + paint + "/>\n";
         }

@@ -5,8 +5,8 @@
 //   drawcars --pictures <cars.def> <dir> <name>...
 // draws only the named cars' pictures into <dir>, for working on the table.
 
-#include "catalogue.h"
 #include "cartable.h"
+#include "catalogue.h"
 #include "icon.h"
 #include "model.h"
 #include "render.h"

@@ -22,7 +22,7 @@ double CarModel::BeltAt(double x) const
 double CarModel::HalfWidth(double x, double z) const
 {
     double w = bodyHalf_;
-    auto corner = [](double t, double inset) {   // t: 1 at the very end, 0 where the taper starts
+    auto corner = [](double t, double inset) { // t: 1 at the very end, 0 where the taper starts
         t = Clamp01(t);
         return inset * (1 - std::sqrt(1 - t * t));
     };
@@ -144,8 +144,8 @@ bool CarModel::MarkHit(const Mark& mark, const Vec3& p, const Vec3& n) const
         return DistanceToPolyline(mark.shape, f.x, f.y) < mark.r;
     }
     case Mark::Windows: {
-        if (std::abs(n.y) < 0.45 || p.x < mark.from || p.x > mark.to || p.z < BeltAt(p.x)
-            || profile_.At(p.x, p.z) > -mark.frame)
+        if (std::abs(n.y) < 0.45 || p.x < mark.from || p.x > mark.to || p.z < BeltAt(p.x) ||
+            profile_.At(p.x, p.z) > -mark.frame)
             return false;
         for (size_t i = 0; i < mark.pillars.size(); ++i) {
             const auto& [a, b] = mark.pillars[i];
@@ -158,8 +158,8 @@ bool CarModel::MarkHit(const Mark& mark, const Vec3& p, const Vec3& n) const
         return true;
     }
     case Mark::Screen:
-        return std::abs(n.y) < 0.6 && p.x > mark.from && p.x < mark.to
-               && std::abs(p.y) < HalfWidth(p.x, p.z) - mark.frame;
+        return std::abs(n.y) < 0.6 && p.x > mark.from && p.x < mark.to &&
+               std::abs(p.y) < HalfWidth(p.x, p.z) - mark.frame;
     case Mark::ArchTrim:
         for (const Wheel& w : wheels_) {
             const double r = Length2(p.x - w.x, p.z - w.z) - w.radius - archGap_;

@@ -14,9 +14,9 @@
 
 // The camera's side of the car and how far round to the front it looks.
 struct View {
-    double azimuth = 90;    // degrees from straight ahead: 90 is a side view
-    double elevation = 3;   // degrees above the horizon
-    int side = -1;          // -1: the camera looks at the car's -y side, so the front points left
+    double azimuth = 90;  // degrees from straight ahead: 90 is a side view
+    double elevation = 3; // degrees above the horizon
+    int side = -1;        // -1: the camera looks at the car's -y side, so the front points left
 };
 
 class CarModel {
@@ -54,9 +54,9 @@ private:
     void CheckProportions(const CarDef& car) const;
 
     // The solid (model.cpp).
-    double HalfWidth(double x, double z) const;   // before rounding
+    double HalfWidth(double x, double z) const; // before rounding
     double BeltAt(double x) const;
-    double ArchCut(const Vec3& p) const;          // > 0 inside a wheel arch's opening
+    double ArchCut(const Vec3& p) const; // > 0 inside a wheel arch's opening
     double BodyDistance(const Vec3& p, bool* inArch) const;
     Material BodyMaterial(const Vec3& p, const Vec3& n) const;
     bool MarkHit(const Mark& mark, const Vec3& p, const Vec3& n) const;
@@ -70,19 +70,19 @@ private:
     DistanceGrid profile_;
     Heights heights_;
     double round_ = 60, crown_ = 25, tumble_ = 120, tuck_ = 30, tuckHeight_ = 350;
-    double bodyHalf_ = 0;           // half the body's width (the overall width unless set)
-    bool open_ = false;             // drawn with the hood down: lower than its published height
+    double bodyHalf_ = 0; // half the body's width (the overall width unless set)
+    bool open_ = false;   // drawn with the hood down: lower than its published height
     double noseLength_ = 0, noseInset_ = 0, tailLength_ = 0, tailInset_ = 0;
     Polygon belt_;
     double archGap_ = 30;
     bool squareArches_ = false;
-    double skirt_ = -1;             // rear arch closed above this height if >= 0
+    double skirt_ = -1; // rear arch closed above this height if >= 0
     WheelLook look_;
 
     std::vector<Wheel> wheels_;
     std::vector<std::unique_ptr<Part>> parts_;
-    std::vector<std::unique_ptr<Part>> cuts_;     // hollows taken out of the body
-    std::vector<std::unique_ptr<Ellipsoid>> bulges_;   // blended into the body, painted like it
+    std::vector<std::unique_ptr<Part>> cuts_;        // hollows taken out of the body
+    std::vector<std::unique_ptr<Ellipsoid>> bulges_; // blended into the body, painted like it
     std::vector<Mark> marks_;
     std::vector<Mark> creases_;
 };

@@ -44,11 +44,13 @@ Args Split(const DrawOp& op)
 class Reader {
 public:
     Reader(const CarModel* model, const DrawOp& op, void (CarModel::*fail)(const DrawOp&, const std::string&) const)
-        : model_(model), op_(op), fail_(fail) {}
+        : model_(model), op_(op), fail_(fail)
+    {
+    }
     [[noreturn]] void Fail(const std::string& what) const
     {
         (model_->*fail_)(op_, what);
-        std::abort();   // not reached: the model's Fail throws
+        std::abort(); // not reached: the model's Fail throws
     }
     double Number(const std::string& text) const
     {
@@ -115,10 +117,14 @@ private:
 
 Mark::Face FaceNamed(const Reader& in, const std::string& w)
 {
-    if (w == "side") return Mark::Side;
-    if (w == "front") return Mark::Front;
-    if (w == "rear") return Mark::Rear;
-    if (w == "top") return Mark::Top;
+    if (w == "side")
+        return Mark::Side;
+    if (w == "front")
+        return Mark::Front;
+    if (w == "rear")
+        return Mark::Rear;
+    if (w == "top")
+        return Mark::Top;
     in.Fail("\"" + w + "\" is not a face (side, front, rear, top)");
 }
 
@@ -143,20 +149,23 @@ void CarModel::Fail(const DrawOp& op, const std::string& what) const
 Material CarModel::Named(const DrawOp& op, const std::string& name) const
 {
     static const std::map<std::string, Material> named = {
-        {"glass", {Finish::Glass, Grey(0.02)}},        {"clear", {Finish::Clear, {0.82, 0.86, 0.88}}},
-        {"chrome", {Finish::Chrome, Grey(0.9)}},       {"brass", {Finish::Chrome, {0.95, 0.68, 0.28}}},
-        {"black", {Finish::Matte, Grey(0.012)}},       {"dark", {Finish::Matte, Grey(0.045)}},
-        {"grey", {Finish::Matte, Grey(0.16)}},         {"silver", {Finish::Metallic, Grey(0.5)}},
-        {"rubber", {Finish::Rubber, Grey(0.012)}},     {"lamp", {Finish::Lens, {0.85, 0.86, 0.84}}},
-        {"tail", {Finish::Lens, {0.55, 0.02, 0.02}}},  {"amber", {Finish::Lens, {0.85, 0.35, 0.03}}},
-        {"grille", {Finish::Matte, Grey(0.006)}},      {"interior", {Finish::Matte, {0.025, 0.022, 0.02}}},
-        {"white", {Finish::Paint, Grey(0.8)}},         {"red", {Finish::Paint, {0.6, 0.02, 0.02}}},
+        {"glass", {Finish::Glass, Grey(0.02)}},       {"clear", {Finish::Clear, {0.82, 0.86, 0.88}}},
+        {"chrome", {Finish::Chrome, Grey(0.9)}},      {"brass", {Finish::Chrome, {0.95, 0.68, 0.28}}},
+        {"black", {Finish::Matte, Grey(0.012)}},      {"dark", {Finish::Matte, Grey(0.045)}},
+        {"grey", {Finish::Matte, Grey(0.16)}},        {"silver", {Finish::Metallic, Grey(0.5)}},
+        {"rubber", {Finish::Rubber, Grey(0.012)}},    {"lamp", {Finish::Lens, {0.85, 0.86, 0.84}}},
+        {"tail", {Finish::Lens, {0.55, 0.02, 0.02}}}, {"amber", {Finish::Lens, {0.85, 0.35, 0.03}}},
+        {"grille", {Finish::Matte, Grey(0.006)}},     {"interior", {Finish::Matte, {0.025, 0.022, 0.02}}},
+        {"white", {Finish::Paint, Grey(0.8)}},        {"red", {Finish::Paint, {0.6, 0.02, 0.02}}},
     };
-    if (name == "paint") return paint_;
-    if (name == "paint2") return paint2_;
+    if (name == "paint")
+        return paint_;
+    if (name == "paint2")
+        return paint2_;
     if (const auto it = named.find(name); it != named.end())
         return it->second;
-    for (const auto& [prefix, finish] : {std::pair{"matte", Finish::Matte}, {"metal", Finish::Metallic}, {"", Finish::Paint}}) {
+    for (const auto& [prefix, finish] :
+         {std::pair{"matte", Finish::Matte}, {"metal", Finish::Metallic}, {"", Finish::Paint}}) {
         const std::string p = prefix;
         Rgb c;
         if (name.compare(0, p.size(), p) == 0 && ParseColour(name.substr(p.size()), c))
@@ -202,28 +211,45 @@ void CarModel::ReadSetting(const DrawOp& op)
         }
     } else if (op.key == "shape") {
         for (const auto& [k, v] : in.Settings()) {
-            if (k == "round") round_ = in.Number(v);
-            else if (k == "crown") crown_ = in.Number(v);
-            else if (k == "tumble") tumble_ = in.Number(v);
-            else if (k == "tuck") tuck_ = in.Number(v);
-            else if (k == "tuckz") tuckHeight_ = in.Number(v);
-            else if (k == "width") bodyHalf_ = in.Number(v) / 2;
-            else if (k == "open") open_ = true;
-            else in.Fail("unknown setting \"" + k + "\"");
+            if (k == "round")
+                round_ = in.Number(v);
+            else if (k == "crown")
+                crown_ = in.Number(v);
+            else if (k == "tumble")
+                tumble_ = in.Number(v);
+            else if (k == "tuck")
+                tuck_ = in.Number(v);
+            else if (k == "tuckz")
+                tuckHeight_ = in.Number(v);
+            else if (k == "width")
+                bodyHalf_ = in.Number(v) / 2;
+            else if (k == "open")
+                open_ = true;
+            else
+                in.Fail("unknown setting \"" + k + "\"");
         }
     } else if (op.key == "plan") {
         for (const auto& [k, v] : in.Settings()) {
             const auto [length, inset] = in.Pair(v);
-            if (k == "front") { noseLength_ = length; noseInset_ = inset; }
-            else if (k == "rear") { tailLength_ = length; tailInset_ = inset; }
-            else in.Fail("unknown setting \"" + k + "\"");
+            if (k == "front") {
+                noseLength_ = length;
+                noseInset_ = inset;
+            } else if (k == "rear") {
+                tailLength_ = length;
+                tailInset_ = inset;
+            } else
+                in.Fail("unknown setting \"" + k + "\"");
         }
     } else if (op.key == "arches") {
         for (const auto& [k, v] : in.Settings()) {
-            if (k == "gap") archGap_ = in.Number(v);
-            else if (k == "square") squareArches_ = true;
-            else if (k == "skirt") skirt_ = in.Number(v);
-            else in.Fail("unknown setting \"" + k + "\"");
+            if (k == "gap")
+                archGap_ = in.Number(v);
+            else if (k == "square")
+                squareArches_ = true;
+            else if (k == "skirt")
+                skirt_ = in.Number(v);
+            else
+                in.Fail("unknown setting \"" + k + "\"");
         }
     }
 }
@@ -246,13 +272,19 @@ void CarModel::ReadView(const DrawOp& op)
     const char* usage = "write \"view side\", \"view front <degrees>\" or \"view rear <degrees>\"";
     if (w.empty())
         in.Fail(usage);
-    if (w[0] == "side") view_.azimuth = 90;
-    else if (w[0] == "front" && w.size() >= 2) view_.azimuth = in.Number(w[1]);
-    else if (w[0] == "rear" && w.size() >= 2) view_.azimuth = 180 - in.Number(w[1]);
-    else in.Fail(usage);
+    if (w[0] == "side")
+        view_.azimuth = 90;
+    else if (w[0] == "front" && w.size() >= 2)
+        view_.azimuth = in.Number(w[1]);
+    else if (w[0] == "rear" && w.size() >= 2)
+        view_.azimuth = 180 - in.Number(w[1]);
+    else
+        in.Fail(usage);
     for (size_t i = 1; i < w.size(); ++i) {
-        if (w[i] == "right") view_.side = 1;
-        else if (w[i].rfind("up=", 0) == 0) view_.elevation = in.Number(w[i].substr(3));
+        if (w[i] == "right")
+            view_.side = 1;
+        else if (w[i].rfind("up=", 0) == 0)
+            view_.elevation = in.Number(w[i].substr(3));
     }
 }
 
@@ -313,14 +345,21 @@ void CarModel::AddCrowns()
 void CarModel::AddOp(const DrawOp& op)
 {
     static const std::vector<std::string> settings = {"body", "view", "shape", "plan", "belt", "arches", "wheels"};
-    static const std::vector<std::string> parts = {"part", "fender", "cut", "door", "tube", "ball", "scoop", "bulge", "disc"};
+    static const std::vector<std::string> parts = {"part", "fender", "cut",   "door", "tube",
+                                                   "ball", "scoop",  "bulge", "disc"};
     static const std::vector<std::string> marks = {"mark", "dot", "ring", "seam", "crease", "archtrim"};
     static const std::vector<std::string> glass = {"windows", "pillar", "screen", "backlight"};
-    auto among = [&](const std::vector<std::string>& keys) { return std::find(keys.begin(), keys.end(), op.key) != keys.end(); };
-    if (among(parts)) AddPart(op);
-    else if (among(marks)) AddMark(op);
-    else if (among(glass)) AddGlass(op);
-    else if (!among(settings)) Fail(op, "is not an instruction for a drawing");
+    auto among = [&](const std::vector<std::string>& keys) {
+        return std::find(keys.begin(), keys.end(), op.key) != keys.end();
+    };
+    if (among(parts))
+        AddPart(op);
+    else if (among(marks))
+        AddMark(op);
+    else if (among(glass))
+        AddGlass(op);
+    else if (!among(settings))
+        Fail(op, "is not an instruction for a drawing");
 }
 
 void CarModel::AddPart(const DrawOp& op)
@@ -358,8 +397,8 @@ void CarModel::AddPart(const DrawOp& op)
         if (w[1] != "x" && w[1] != "y" && w[1] != "z")
             in.Fail("the sweep axis is x, y or z");
         const int across = args.once ? -1 : w[1] == "x" ? 0 : w[1] == "z" ? 1 : -1;
-        part = std::make_unique<SweptOutline>(w[1][0], in.Outline(w, 5, true, across), in.Number(w[2]),
-                                              in.Number(w[3]), in.Number(w[4]), !args.once);
+        part = std::make_unique<SweptOutline>(w[1][0], in.Outline(w, 5, true, across), in.Number(w[2]), in.Number(w[3]),
+                                              in.Number(w[4]), !args.once);
         part->fender = op.key == "fender";
         part->moved = op.key == "door";
     }
@@ -413,7 +452,8 @@ void CarModel::AddGlass(const DrawOp& op)
     const auto w = Words(op.args);
     if (op.key == "pillar") {
         Need(in, w, 3, "pillar <x,z> <x,z> <width>");
-        const auto windows = std::find_if(marks_.rbegin(), marks_.rend(), [](const Mark& m) { return m.kind == Mark::Windows; });
+        const auto windows =
+            std::find_if(marks_.rbegin(), marks_.rend(), [](const Mark& m) { return m.kind == Mark::Windows; });
         if (windows == marks_.rend())
             in.Fail("a pillar needs \"windows\" before it");
         const Corner a = in.Point(w[0], 0), b = in.Point(w[1], 0);

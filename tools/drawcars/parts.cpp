@@ -54,7 +54,10 @@ double Sweep(double d, double w, double lo, double hi, double r)
     return std::min(std::max(a, b), 0.0) + Length2(std::max(a, 0.0), std::max(b, 0.0)) - r;
 }
 
-Vec3 Mirrored(const Vec3& p) { return {p.x, -p.y, p.z}; }
+Vec3 Mirrored(const Vec3& p)
+{
+    return {p.x, -p.y, p.z};
+}
 
 } // namespace
 
@@ -73,9 +76,12 @@ SweptOutline::SweptOutline(char axis, const Polygon& outline, double lo, double 
 Vec3 SweptOutline::Place(double u, double v, double w) const
 {
     switch (axis_) {
-    case 'y': return {u, w, v};
-    case 'z': return {u, v, w};
-    default: return {w, u, v};
+    case 'y':
+        return {u, w, v};
+    case 'z':
+        return {u, v, w};
+    default:
+        return {w, u, v};
     }
 }
 
@@ -83,9 +89,12 @@ double SweptOutline::Distance(const Vec3& p) const
 {
     const double y = mirror_ ? std::abs(p.y) : p.y;
     switch (axis_) {
-    case 'y': return Sweep(grid_.At(p.x, p.z), y, lo_, hi_, round_);
-    case 'z': return Sweep(grid_.At(p.x, y), p.z, lo_, hi_, round_);
-    default: return Sweep(grid_.At(y, p.z), p.x, lo_, hi_, round_);
+    case 'y':
+        return Sweep(grid_.At(p.x, p.z), y, lo_, hi_, round_);
+    case 'z':
+        return Sweep(grid_.At(p.x, y), p.z, lo_, hi_, round_);
+    default:
+        return Sweep(grid_.At(y, p.z), p.x, lo_, hi_, round_);
     }
 }
 
@@ -151,20 +160,32 @@ double Disc::Distance(const Vec3& q) const
 {
     const Vec3 p = (mirror_ ? Vec3{q.x, std::abs(q.y), q.z} : q) - c_;
     double along, across;
-    if (axis_ == 'x') { along = p.x; across = Length2(p.y, p.z); }
-    else if (axis_ == 'y') { along = p.y; across = Length2(p.x, p.z); }
-    else { along = p.z; across = Length2(p.x, p.y); }
+    if (axis_ == 'x') {
+        along = p.x;
+        across = Length2(p.y, p.z);
+    } else if (axis_ == 'y') {
+        along = p.y;
+        across = Length2(p.x, p.z);
+    } else {
+        along = p.z;
+        across = Length2(p.x, p.y);
+    }
     return RoundBox2(across, along, radius_, half_, std::min(half_, radius_) * 0.5);
 }
 
 bool Mark::Faces(const Vec3& n) const
 {
     switch (face) {
-    case Side: return std::abs(n.y) > 0.5;
-    case Front: return n.x < -0.45;
-    case Rear: return n.x > 0.45;
-    case Top: return n.z > 0.45;
-    default: return true;
+    case Side:
+        return std::abs(n.y) > 0.5;
+    case Front:
+        return n.x < -0.45;
+    case Rear:
+        return n.x > 0.45;
+    case Top:
+        return n.z > 0.45;
+    default:
+        return true;
     }
 }
 
@@ -172,16 +193,19 @@ Point2 Mark::Flat(const Vec3& p) const
 {
     switch (face) {
     case Front:
-    case Rear: return {std::abs(p.y), p.z};
-    case Top: return {p.x, std::abs(p.y)};
-    default: return {p.x, p.z};
+    case Rear:
+        return {std::abs(p.y), p.z};
+    case Top:
+        return {p.x, std::abs(p.y)};
+    default:
+        return {p.x, p.z};
     }
 }
 
 const std::vector<std::string>& WheelStyles()
 {
     static const std::vector<std::string> styles = {"hubcap", "steel", "wire", "artillery", "alloy",
-                                                    "disc", "dish", "mesh", "dial", "fuchs"};
+                                                    "disc",   "dish",  "mesh", "dial",      "fuchs"};
     return styles;
 }
 
@@ -225,18 +249,25 @@ bool PaintedFace(const OnFace& f, const WheelLook& look, Material& out)
         out = f.r > 0.93 ? painted : f.r > 0.6 && f.r < 0.66 ? Material{Finish::Metallic, Grey(0.18)} : Chrome;
     else if (s == "steel") {
         const int n = look.spokes ? look.spokes : 6;
-        if (f.r < 0.36) out = Chrome;
-        else if (f.r > 0.56 && f.r < 0.7 && f.Spoke(n, 0.22, 0)) out = Hole;
-        else if (f.r > 0.86 && f.r < 0.9) out = {Finish::Paint, {look.rim.r * 0.5, look.rim.g * 0.5, look.rim.b * 0.5}};
-        else out = painted;
+        if (f.r < 0.36)
+            out = Chrome;
+        else if (f.r > 0.56 && f.r < 0.7 && f.Spoke(n, 0.22, 0))
+            out = Hole;
+        else if (f.r > 0.86 && f.r < 0.9)
+            out = {Finish::Paint, {look.rim.r * 0.5, look.rim.g * 0.5, look.rim.b * 0.5}};
+        else
+            out = painted;
     } else if (s == "disc")
         out = f.r < 0.2 ? Chrome : painted;
     else if (s == "dish")
         out = f.r > 0.68 || f.r < 0.22 ? Chrome : painted;
     else if (s == "artillery") {
-        if (f.r < 0.22) out = Chrome;
-        else if (f.r > 0.86) out = {Finish::Paint, {look.rim.r * 0.6, look.rim.g * 0.6, look.rim.b * 0.6}};
-        else out = f.Spoke(look.spokes ? look.spokes : 12, 0.45, 0) ? painted : Hole;
+        if (f.r < 0.22)
+            out = Chrome;
+        else if (f.r > 0.86)
+            out = {Finish::Paint, {look.rim.r * 0.6, look.rim.g * 0.6, look.rim.b * 0.6}};
+        else
+            out = f.Spoke(look.spokes ? look.spokes : 12, 0.45, 0) ? painted : Hole;
     } else
         return false;
     return true;
@@ -249,32 +280,40 @@ Material SpokedFace(const OnFace& f, const Wheel& w, const WheelLook& look)
     const Material rim{Finish::Metallic, look.rim};
     const std::string& s = look.style;
     if (s == "wire") {
-        if (f.r > 0.88 || f.r < 0.2) return Chrome;
-        if (f.r < 0.26) return {Finish::Metallic, Grey(0.3)};
+        if (f.r > 0.88 || f.r < 0.2)
+            return Chrome;
+        if (f.r < 0.26)
+            return {Finish::Metallic, Grey(0.3)};
         const int n = look.spokes ? look.spokes : 36;
         return f.Spoke(n, 0.3, 0.5) || f.Spoke(n, 0.3, -0.5) ? Material{Finish::Metallic, Grey(0.55)} : Hole;
     }
     if (s == "dial") {
         // A disc with round holes, like an old telephone dial.
-        if (f.r < 0.18) return {Finish::Metallic, Grey(0.2)};
+        if (f.r < 0.18)
+            return {Finish::Metallic, Grey(0.2)};
         const int n = look.spokes ? look.spokes : 5;
         const double a = (std::floor(f.turn * n) + 0.5) / n * 2 * std::numbers::pi - std::numbers::pi;
         return Length2(f.dx / w.rim - std::cos(a) * 0.58, f.dz / w.rim - std::sin(a) * 0.58) < 0.2 ? Hole : rim;
     }
     if (s == "mesh") {
-        if (f.r > 0.9 || f.r < 0.18) return alloy;
+        if (f.r > 0.9 || f.r < 0.18)
+            return alloy;
         const int n = look.spokes ? look.spokes : 16;
         return f.Spoke(n, 0.3, 0.9) || f.Spoke(n, 0.3, -0.9) ? alloy : Hole;
     }
     if (s == "fuchs") {
         const Material polished{Finish::Metallic, Grey(0.55)}, dark{Finish::Matte, Grey(0.02)};
-        if (f.r > 0.9) return polished;
-        if (f.r < 0.2) return dark;
+        if (f.r > 0.9)
+            return polished;
+        if (f.r < 0.2)
+            return dark;
         return f.Spoke(5, 0.42 * (1.3 - f.r * 0.5), 0) ? polished : dark;
     }
     // alloy: spokes of the given count, dark between them.
-    if (f.r > 0.9) return rim;
-    if (f.r < 0.16) return {Finish::Metallic, Grey(0.25)};
+    if (f.r > 0.9)
+        return rim;
+    if (f.r < 0.16)
+        return {Finish::Metallic, Grey(0.25)};
     const int n = look.spokes ? look.spokes : 5;
     return f.Spoke(n, std::min(0.5, 1.8 / n), 0) ? rim : Hole;
 }

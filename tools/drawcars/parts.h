@@ -13,15 +13,36 @@
 struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline Vec3 operator+(Vec3 a, Vec3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double k)
+{
+    return {a.x * k, a.y * k, a.z * k};
+}
+inline double Dot(Vec3 a, Vec3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 Cross(Vec3 a, Vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 Vec3 Normalized(Vec3 a);
 
-inline double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-inline double Length2(double a, double b) { return std::sqrt(a * a + b * b); }
+inline double Clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
+inline double Length2(double a, double b)
+{
+    return std::sqrt(a * a + b * b);
+}
 // Distance to a box of half sizes hx, hy centred on the origin, its corners rounded by r.
 double RoundBox2(double x, double y, double hx, double hy, double r);
 
@@ -31,7 +52,10 @@ constexpr double Far = 1e9;
 struct Rgb {
     double r = 0, g = 0, b = 0;
 };
-inline Rgb Grey(double v) { return {v, v, v}; }
+inline Rgb Grey(double v)
+{
+    return {v, v, v};
+}
 // "#rrggbb"; false if the text is not one.
 bool ParseColour(const std::string& text, Rgb& out);
 
@@ -56,9 +80,9 @@ public:
     virtual double Distance(const Vec3& p) const = 0;
     Material material;
     Box box;
-    bool fender = false;   // the wheel arches are cut out of it too
-    double blend = 0;      // a bulge's blending distance into the body
-    bool moved = false;    // a door drawn open, which the car's figures leave out
+    bool fender = false; // the wheel arches are cut out of it too
+    double blend = 0;    // a bulge's blending distance into the body
+    bool moved = false;  // a door drawn open, which the car's figures leave out
 };
 
 // A flat outline in one plane swept along the third axis, every edge rounded.
@@ -93,7 +117,7 @@ class Ellipsoid : public Part {
 public:
     Ellipsoid(Vec3 centre, Vec3 radii, bool mirror);
     double Distance(const Vec3& p) const override;
-    double floor = -Far;   // nothing of it below this height
+    double floor = -Far; // nothing of it below this height
 
 private:
     Vec3 c_, r_;
@@ -120,11 +144,11 @@ struct Mark {
     Kind kind = Area;
     Face face = Side;
     Material material;
-    Polygon shape;                // Area: outline; Seam: the line
-    double x = 0, y = 0, r = 0;   // Spot: centre and radius; Seam, ArchTrim: width
-    double inner = -1;            // Spot: a ring's inner radius
-    double from = 0, to = 0, frame = 0;   // Windows, Screen
-    std::vector<std::pair<Point2, Point2>> pillars;   // Windows: bands that stay paint
+    Polygon shape;                                  // Area: outline; Seam: the line
+    double x = 0, y = 0, r = 0;                     // Spot: centre and radius; Seam, ArchTrim: width
+    double inner = -1;                              // Spot: a ring's inner radius
+    double from = 0, to = 0, frame = 0;             // Windows, Screen
+    std::vector<std::pair<Point2, Point2>> pillars; // Windows: bands that stay paint
     std::vector<double> pillarWidths;
 
     bool Faces(const Vec3& n) const;
@@ -139,7 +163,7 @@ struct Wheel {
 // What the face of every wheel of a car looks like.
 struct WheelLook {
     std::string style = "steel";
-    int spokes = 0;   // 0: the style's own number
+    int spokes = 0; // 0: the style's own number
     Rgb rim = {0.62, 0.64, 0.66};
     bool whitewall = false;
 };

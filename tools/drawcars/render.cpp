@@ -7,13 +7,28 @@
 
 namespace {
 
-constexpr int Samples = 4;   // per pixel in each direction
+constexpr int Samples = 4; // per pixel in each direction
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb Mix(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
+double Clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
+Rgb operator*(Rgb a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb operator*(Rgb a, Rgb b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+Rgb operator+(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb Mix(Rgb a, Rgb b, double t)
+{
+    return a * (1 - t) + b * t;
+}
 double Smooth(double a, double b, double x)
 {
     const double t = Clamp01((x - a) / (b - a));
@@ -26,7 +41,7 @@ Rgb Linear(double r, double g, double b)
 
 struct Camera {
     Vec3 eye, forward, right, up;
-    double x0 = 0, y0 = 0, scale = 1;   // picture position of the view axis, pixels per unit
+    double x0 = 0, y0 = 0, scale = 1; // picture position of the view axis, pixels per unit
 
     Vec3 Ray(double px, double py) const
     {
@@ -37,10 +52,7 @@ struct Camera {
 
 class Studio {
 public:
-    Studio(const CarModel& model, int width, int height) : model_(model), width_(width), height_(height)
-    {
-        Place();
-    }
+    Studio(const CarModel& model, int width, int height) : model_(model), width_(width), height_(height) { Place(); }
     Rgb Pixel(int px, int py) const;
 
 private:
@@ -133,8 +145,8 @@ Vec3 Studio::Normal(const Vec3& p) const
 {
     constexpr double h = 1.0;
     const Vec3 a{1, -1, -1}, b{-1, -1, 1}, c{-1, 1, -1}, d{1, 1, 1};
-    return Normalized(a * model_.Distance(p + a * h) + b * model_.Distance(p + b * h)
-                      + c * model_.Distance(p + c * h) + d * model_.Distance(p + d * h));
+    return Normalized(a * model_.Distance(p + a * h) + b * model_.Distance(p + b * h) + c * model_.Distance(p + c * h) +
+                      d * model_.Distance(p + d * h));
 }
 
 double Studio::Shadow(const Vec3& p, const Vec3& towards) const
@@ -176,9 +188,14 @@ Rgb Studio::Sky(const Vec3& dir) const
 Rgb Studio::Backdrop(double py) const
 {
     const double t = py / height_;
-    struct Stop { double at; Rgb c; };
-    static const Stop stops[] = {{0.0, Linear(0xbc, 0xcc, 0xdb)}, {0.58, Linear(0xee, 0xf1, 0xf4)},
-                                 {0.80, Linear(0xe4, 0xe5, 0xe3)}, {1.0, Linear(0xc9, 0xca, 0xc6)}};
+    struct Stop {
+        double at;
+        Rgb c;
+    };
+    static const Stop stops[] = {{0.0, Linear(0xbc, 0xcc, 0xdb)},
+                                 {0.58, Linear(0xee, 0xf1, 0xf4)},
+                                 {0.80, Linear(0xe4, 0xe5, 0xe3)},
+                                 {1.0, Linear(0xc9, 0xca, 0xc6)}};
     for (size_t i = 1; i < std::size(stops); ++i)
         if (t <= stops[i].at)
             return Mix(stops[i - 1].c, stops[i].c, (t - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
@@ -229,7 +246,8 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
         return c * ambient + env * ((0.12 + 0.75 * fresnel) * occ) + Rgb{1, 1, 1} * (spec * 0.6);
     case Finish::Chrome:
         // A polished part that faced only the dark floor would read as grey paint.
-        return (env * 0.75 + Rgb{0.14, 0.145, 0.15}) * c * (1 / 0.9) * (0.45 + 0.55 * occ) + Rgb{1, 1, 1} * (spec * 1.2);
+        return (env * 0.75 + Rgb{0.14, 0.145, 0.15}) * c * (1 / 0.9) * (0.45 + 0.55 * occ) +
+               Rgb{1, 1, 1} * (spec * 1.2);
     case Finish::Lens:
         return c * (0.55 + 0.45 * ambient) + env * (0.25 * occ) + Rgb{1, 1, 1} * (spec * 0.9);
     }

@@ -50,8 +50,7 @@ Polygon RoundedOutline(const std::vector<Corner>& corners, bool closed)
         const int steps = std::clamp(int(d / 12), 4, 24);
         for (int s = 0; s <= steps; ++s) {
             const double t = double(s) / steps, u = 1 - t;
-            out.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x,
-                           u * u * a.y + 2 * u * t * c.y + t * t * b.y});
+            out.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
         }
     }
     return out;
@@ -78,8 +77,7 @@ double DistanceToPolyline(const Polygon& line, double x, double y)
     return best;
 }
 
-DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin)
-    : cell_(cell), margin_(margin)
+DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin) : cell_(cell), margin_(margin)
 {
     double left = outline[0].x, right = left, bottom = outline[0].y, top = bottom;
     for (const auto& p : outline) {
@@ -167,8 +165,7 @@ double DistanceGrid::At(double x, double y) const
     const int ix = std::min(int(cx), nx_ - 2), iy = std::min(int(cy), ny_ - 2);
     const double tx = cx - ix, ty = cy - iy;
     const float* row = &values_[size_t(iy) * nx_ + ix];
-    const double v = (row[0] * (1 - tx) + row[1] * tx) * (1 - ty)
-                   + (row[nx_] * (1 - tx) + row[nx_ + 1] * tx) * ty;
+    const double v = (row[0] * (1 - tx) + row[1] * tx) * (1 - ty) + (row[nx_] * (1 - tx) + row[nx_ + 1] * tx) * ty;
     return v + outside;
 }
 
@@ -209,5 +206,11 @@ double Heights::Sample(const std::vector<double>& v, double x) const
     return v[i] * (1 - t) + v[i + 1] * t;
 }
 
-double Heights::Top(double x) const { return Sample(top_, x); }
-double Heights::Bottom(double x) const { return Sample(bottom_, x); }
+double Heights::Top(double x) const
+{
+    return Sample(top_, x);
+}
+double Heights::Bottom(double x) const
+{
+    return Sample(bottom_, x);
+}
