@@ -323,6 +323,9 @@ int Commands(int rounds)
     struct Command {
         const char* name;
         std::function<void()> press;
+        // A space typed while a search is under way belongs to the search: let it end first.
+        bool afterSearch = false;
+        const char* captionAfter = nullptr; // the action button's, to prove the key did its work
         std::vector<double> seconds = {};
     };
     // In the order a user might take them; the answer list's keys on the models list.
@@ -335,9 +338,9 @@ int Commands(int rounds)
         {"close the answer list (Escape)", [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); }},
         {"last answer (End)", keyOn(w.ui.btStart, Qt::Key_End)},
         {"a letter no answer begins with (q)", [&w] { QTest::keyClick(w.ui.btStart, 'q'); }},
-        {"Start (Space)", keyOn(w.ui.btStart, Qt::Key_Space)},
-        {"Answer (Space)", keyOn(w.ui.btStart, Qt::Key_Space)},
-        {"Question (Space)", keyOn(w.ui.btStart, Qt::Key_Space)},
+        {"Start (Space)", keyOn(w.ui.btStart, Qt::Key_Space), true, "Answer"},
+        {"Answer (Space)", keyOn(w.ui.btStart, Qt::Key_Space), false, "Question"},
+        {"Question (Space)", keyOn(w.ui.btStart, Qt::Key_Space), false, "Answer"},
         {"interval 1,0 sec (menu)", trigger(w.ui.mSettingsSlideshow1)},
         {"interval 1,5 sec (menu)", trigger(w.ui.mSettingsSlideshow2)},
         {"Slideshow (Ctrl+L)", shortcut(Qt::Key_L)},
@@ -351,7 +354,14 @@ int Commands(int rounds)
         for (Command& command : commands) {
             // A box that closed leaves no window active; keys reach the window again.
             QApplication::setActiveWindow(&w);
+            if (command.afterSearch)
+                QTest::qWait(QApplication::keyboardInputInterval() + 100);
             command.seconds.push_back(KeyToScreen(boxes, command.press));
+            if (command.captionAfter && w.ui.btStart->text() != QLatin1String(command.captionAfter)) {
+                std::fprintf(stderr, "torvane_windowbench: after %s the button reads %s\n", command.name,
+                             w.ui.btStart->text().toUtf8().constData());
+                return 1;
+            }
         }
     std::printf("cars %zu\n", w.Cars.size());
     for (const Command& command : commands)
