@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t invalid = FirstInvalidUtf8(bytes);
-    Expect((invalid == std::string_view::npos) == runtime::IsValidUtf8(bytes), "UTF-8 as the runtime judges it");
+    Expect((invalid == std::string_view::npos) == runtime::IsValidUtf8(bytes), "UTF-8 as IsValidUtf8 judges it");
     Expect(invalid == std::string_view::npos || runtime::IsValidUtf8(bytes.substr(0, invalid)),
            "all before the first bad byte is UTF-8");
     try {
