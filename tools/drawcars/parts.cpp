@@ -204,8 +204,8 @@ Point2 Mark::Flat(const Vec3& p) const
 
 const std::vector<std::string>& WheelStyles()
 {
-    static const std::vector<std::string> styles = {"hubcap", "steel", "wire", "artillery", "alloy",
-                                                    "disc",   "dish",  "mesh", "dial",      "fuchs"};
+    static const std::vector<std::string> styles = {"hubcap", "steel", "wire", "artillery", "alloy", "disc",
+                                                    "dish",   "mesh",  "dial", "fuchs",     "hollow"};
     return styles;
 }
 
@@ -308,6 +308,14 @@ Material SpokedFace(const OnFace& f, const Wheel& w, const WheelLook& look)
         if (f.r < 0.2)
             return dark;
         return f.Spoke(5, 0.42 * (1.3 - f.r * 0.5), 0) ? polished : dark;
+    }
+    if (s == "hollow") {
+        // A closed centre with a ring of short spokes round its edge.
+        if (f.r > 0.9 || (f.r > 0.18 && f.r < 0.56))
+            return rim;
+        if (f.r <= 0.18)
+            return {Finish::Metallic, Grey(0.25)};
+        return f.Spoke(look.spokes ? look.spokes : 10, 0.5, 0) ? rim : Hole;
     }
     // alloy: spokes of the given count, dark between them.
     if (f.r > 0.9)
