@@ -59,6 +59,27 @@ Vec3 Mirrored(const Vec3& p)
     return {p.x, -p.y, p.z};
 }
 
+namespace {
+
+// The box around centre +- reach, and around its mirror image across y = 0 too.
+void AddAround(Box& box, const Vec3& centre, const Vec3& reach, bool mirror)
+{
+    box.Add(centre - reach);
+    box.Add(centre + reach);
+    if (mirror) {
+        box.Add(Mirrored(centre) - reach);
+        box.Add(Mirrored(centre) + reach);
+    }
+}
+
+// A mirrored part is measured on the side of positive y.
+Vec3 Folded(const Vec3& q, bool mirror)
+{
+    return mirror ? Vec3{q.x, std::abs(q.y), q.z} : q;
+}
+
+} // namespace
+
 } // namespace
 
 SweptOutline::SweptOutline(char axis, const Polygon& outline, double lo, double hi, double round, bool mirror)
@@ -101,20 +122,13 @@ double SweptOutline::Distance(const Vec3& p) const
 Tube::Tube(std::vector<Vec3> points, double radius, bool mirror)
     : points_(std::move(points)), radius_(radius), mirror_(mirror)
 {
-    const Vec3 r{radius, radius, radius};
-    for (const auto& p : points_) {
-        box.Add(p - r);
-        box.Add(p + r);
-        if (mirror) {
-            box.Add(Mirrored(p) - r);
-            box.Add(Mirrored(p) + r);
-        }
-    }
+    for (const auto& p : points_)
+        AddAround(box, p, {radius, radius, radius}, mirror);
 }
 
 double Tube::Distance(const Vec3& q) const
 {
-    const Vec3 p = mirror_ ? Vec3{q.x, std::abs(q.y), q.z} : q;
+    const Vec3 p = Folded(q, mirror_);
     double best = Far;
     for (size_t i = 1; i < points_.size(); ++i) {
         const Vec3 a = points_[i - 1], ab = points_[i] - a;
@@ -127,17 +141,12 @@ double Tube::Distance(const Vec3& q) const
 
 Ellipsoid::Ellipsoid(Vec3 centre, Vec3 radii, bool mirror) : c_(centre), r_(radii), mirror_(mirror)
 {
-    box.Add(c_ - r_);
-    box.Add(c_ + r_);
-    if (mirror) {
-        box.Add(Mirrored(c_) - r_);
-        box.Add(Mirrored(c_) + r_);
-    }
+    AddAround(box, c_, r_, mirror);
 }
 
 double Ellipsoid::Distance(const Vec3& q) const
 {
-    const Vec3 p = (mirror_ ? Vec3{q.x, std::abs(q.y), q.z} : q) - c_;
+    const Vec3 p = Folded(q, mirror_) - c_;
     // A fair bound for moderately stretched ellipsoids.
     const Vec3 s{p.x / r_.x, p.y / r_.y, p.z / r_.z};
     const double k = std::sqrt(Dot(s, s));
@@ -148,17 +157,12 @@ Disc::Disc(char axis, Vec3 centre, double radius, double half, bool mirror)
     : axis_(axis), c_(centre), radius_(radius), half_(half), mirror_(mirror)
 {
     const Vec3 r{axis == 'x' ? half : radius, axis == 'y' ? half : radius, axis == 'z' ? half : radius};
-    box.Add(c_ - r);
-    box.Add(c_ + r);
-    if (mirror) {
-        box.Add(Mirrored(c_) - r);
-        box.Add(Mirrored(c_) + r);
-    }
+    AddAround(box, c_, r, mirror);
 }
 
 double Disc::Distance(const Vec3& q) const
 {
-    const Vec3 p = (mirror_ ? Vec3{q.x, std::abs(q.y), q.z} : q) - c_;
+    const Vec3 p = Folded(q, mirror_) - c_;
     double along, across;
     if (axis_ == 'x') {
         along = p.x;

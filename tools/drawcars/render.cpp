@@ -223,7 +223,7 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
     const double diffuse = std::max(0.0, Dot(n, light_)) * (0.35 + 0.65 * lit);
     const double ambient = (0.55 + 0.45 * n.z) * occ;
     const double fresnel = 0.04 + 0.96 * std::pow(1 - facing, 5);
-    const double spec = std::pow(std::max(0.0, Dot(reflect, light_)), 60) * lit;
+    const double specular = std::pow(std::max(0.0, Dot(reflect, light_)), 60) * lit;
     const Rgb c = m.colour;
     switch (m.finish) {
     case Finish::Paint:
@@ -235,7 +235,7 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
         // that the bonnet of a red car stays red against a white sky.
         const double coat = 0.15 + 0.5 * fresnel;
         const Rgb tint = Mix(Rgb{1, 1, 1}, c * (1 / std::max({c.r, c.g, c.b, 0.05})), 0.35);
-        return base * (1 - coat * 0.5) + env * tint * (coat * occ) + Rgb{1, 1, 1} * (spec * 0.8);
+        return base * (1 - coat * 0.5) + env * tint * (coat * occ) + Rgb{1, 1, 1} * (specular * 0.8);
     }
     case Finish::Matte:
         return c * (0.6 * diffuse + 0.5 * ambient) + env * (0.03 * occ);
@@ -243,13 +243,13 @@ Rgb Studio::Shade(const Vec3& p, const Vec3& dir) const
         return c * (0.6 * diffuse + 0.5 * ambient) + env * (0.035 * occ + 0.05 * fresnel);
     case Finish::Glass:
     case Finish::Clear:
-        return c * ambient + env * ((0.12 + 0.75 * fresnel) * occ) + Rgb{1, 1, 1} * (spec * 0.6);
+        return c * ambient + env * ((0.12 + 0.75 * fresnel) * occ) + Rgb{1, 1, 1} * (specular * 0.6);
     case Finish::Chrome:
         // A polished part that faced only the dark floor would read as grey paint.
         return (env * 0.75 + Rgb{0.14, 0.145, 0.15}) * c * (1 / 0.9) * (0.45 + 0.55 * occ) +
-               Rgb{1, 1, 1} * (spec * 1.2);
+               Rgb{1, 1, 1} * (specular * 1.2);
     case Finish::Lens:
-        return c * (0.55 + 0.45 * ambient) + env * (0.25 * occ) + Rgb{1, 1, 1} * (spec * 0.9);
+        return c * (0.55 + 0.45 * ambient) + env * (0.25 * occ) + Rgb{1, 1, 1} * (specular * 0.9);
     }
     return c;
 }
