@@ -145,13 +145,16 @@ bool TooLarge(qint64 width, qint64 height)
     return limit > 0 && width * height * 4 > limit;
 }
 
+[[noreturn]] void Fail(const QString& name, const QString& reason)
+{
+    throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString());
+}
+
 } // namespace
 
 QImage ReadPicture(QIODevice& device, const QString& name)
 {
-    const auto fail = [&](const QString& reason) {
-        throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString());
-    };
+    const auto fail = [&](const QString& reason) { Fail(name, reason); };
     Walk(device, fail);
     // The kind is decided by content, whatever the file's name: the walk saw a JPEG.
     QImageReader reader(&device, "jpeg");
@@ -169,7 +172,6 @@ QImage ReadPicture(const std::string& path)
     const QString name = QString::fromStdString(path);
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot load picture %1: %2").arg(name, file.errorString()).toStdString());
+        Fail(name, file.errorString());
     return ReadPicture(file, name);
 }
