@@ -351,8 +351,9 @@ void TfCars::AskQuestion(bool first)
         return;
     }
     Car = *drawn;
-    LoadPicture(ui.imCar, PicturePath(Cars[static_cast<std::size_t>(Car)]));
-    Answer = AnswerField(Cars[static_cast<std::size_t>(Car)], Quiz);
+    const TCar& car = Cars[static_cast<std::size_t>(Car)];
+    LoadPicture(ui.imCar, PicturePath(car));
+    Answer = AnswerField(car, Quiz);
     const QString question = QStringLiteral("Question %1 of %2").arg(Question).arg(NQuestions);
     ui.imCar->setAccessibleDescription(question);
     ui.btStart->setText(kAnswer);
