@@ -19,15 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kLineBytesUsed = 98;
 constexpr std::size_t kReadBytes = 1 << 16;
-
-std::string_view Column(std::string_view line, std::size_t first, std::size_t length)
-{
-    if (first >= line.size())
-        return {};
-    return line.substr(first, length);
-}
 
 // "Group (Brand)" gives the brand; an unclosed or reversed pair gives nothing.
 std::string_view ParenthesisRule(std::string_view text)
@@ -62,9 +54,10 @@ struct Fields {
 
 Fields CutFields(std::string_view line)
 {
-    const int year = runtime::ParseInteger(Column(line, 94, 4));
-    return {Column(line, 0, 3), TrimBlanks(Column(line, 4, 20)), TrimBlanks(Column(line, 24, 30)),
-            ParenthesisRule(TrimBlanks(Column(line, 54, 40))), DecadeIndex(year)};
+    const int year = runtime::ParseInteger(ColumnBytes(line, kYearColumn));
+    return {ColumnBytes(line, kPicNameColumn), TrimBlanks(ColumnBytes(line, kMakeColumn)),
+            TrimBlanks(ColumnBytes(line, kModelColumn)),
+            ParenthesisRule(TrimBlanks(ColumnBytes(line, kManufacturerColumn))), DecadeIndex(year)};
 }
 
 // A model as four big-endian words, so that comparing the words compares the bytes,
@@ -249,6 +242,13 @@ struct Descriptor {
 
 } // namespace
 
+std::string_view ColumnBytes(std::string_view line, Column column)
+{
+    if (column.first >= line.size())
+        return {};
+    return line.substr(column.first, column.width);
+}
+
 std::string_view TrimBlanks(std::string_view text)
 {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -278,8 +278,8 @@ bool LineCutter::Ended() const
 // Bytes of the current line that go on past this piece.
 void LineCutter::Keep(std::string_view run)
 {
-    if (start_.size() < kLineBytesUsed)
-        start_.append(run.substr(0, kLineBytesUsed - start_.size()));
+    if (start_.size() < kLineBytesRead)
+        start_.append(run.substr(0, kLineBytesRead - start_.size()));
     length_ += run.size();
     afterCR_ = afterCR_ && run.empty();
 }
@@ -288,7 +288,7 @@ void LineCutter::EndLine(std::string_view run)
 {
     const std::size_t number = number_++;
     if (length_ == 0) { // the whole line is in this piece
-        onLine_({number, run.substr(0, kLineBytesUsed), run.size()});
+        onLine_({number, run.substr(0, kLineBytesRead), run.size()});
         return;
     }
     Keep(run);

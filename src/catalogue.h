@@ -33,6 +33,24 @@ private:
     std::size_t line_;
 };
 
+// A byte column of a cars.txt line, named as messages name it.
+struct Column {
+    std::size_t first; // 0-based
+    std::size_t width;
+    const char* name;
+};
+
+inline constexpr Column kPicNameColumn{0, 3, "picture name"};
+inline constexpr Column kSeparatorColumn{3, 1, "separator"};
+inline constexpr Column kMakeColumn{4, 20, "make"};
+inline constexpr Column kModelColumn{24, 30, "model"};
+inline constexpr Column kManufacturerColumn{54, 40, "manufacturer"};
+inline constexpr Column kYearColumn{94, 4, "year"};
+inline constexpr std::size_t kLineBytesRead = 98; // all the reader uses of a line
+
+// The bytes of the column that the line holds (fewer, or none, when it ends early).
+std::string_view ColumnBytes(std::string_view line, Column column);
+
 // One line of cars.txt as the reader cuts it.
 struct CatalogueLine {
     std::size_t number;     // 1-based, every line counted, empty ones included

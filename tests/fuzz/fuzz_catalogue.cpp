@@ -6,6 +6,7 @@
 // them, and the same bytes read from a file give what ParseCars gives.
 #include "catalogue.h"
 #include "modelorder.h"
+#include "promises.h"
 #include "runtime.h"
 
 #include <array>
@@ -19,6 +20,8 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+const char* const kFuzzed = "catalogue reader";
 
 namespace {
 
@@ -34,18 +37,6 @@ const std::string& InputFile(std::string_view bytes)
         std::abort();
     }
     return path;
-}
-
-[[noreturn]] void Broken(const char* promise, const std::string& detail = {})
-{
-    std::fprintf(stderr, "catalogue reader broke its promise: %s %s\n", promise, detail.c_str());
-    std::abort();
-}
-
-void Expect(bool kept, const char* promise, const std::string& detail = {})
-{
-    if (!kept)
-        Broken(promise, detail);
 }
 
 // The lines of the file as the rules cut them, written plainly so that it can be

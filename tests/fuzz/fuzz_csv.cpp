@@ -5,30 +5,19 @@
 // quiz's reader reads back, each with a picture name of its own.
 #include "catalogue.h"
 #include "csv.h"
+#include "promises.h"
 #include "runtime.h"
 #include "sheet.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+const char* const kFuzzed = "spreadsheet reader";
+
 namespace {
-
-[[noreturn]] void Broken(const char* promise, const std::string& detail = {})
-{
-    std::fprintf(stderr, "spreadsheet reader broke its promise: %s %s\n", promise, detail.c_str());
-    std::abort();
-}
-
-void Expect(bool kept, const char* promise, const std::string& detail = {})
-{
-    if (!kept)
-        Broken(promise, detail);
-}
 
 std::size_t Lines(std::string_view bytes)
 {

@@ -4,24 +4,19 @@
 // input must also finish quickly: libFuzzer's -timeout catches a picture that makes
 // the decoder work for seconds, such as one with thousands of scans.
 #include "picture.h"
+#include "promises.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-namespace {
+const char* const kFuzzed = "picture loader";
 
-[[noreturn]] void Broken(const char* promise, const std::string& detail = {})
-{
-    std::fprintf(stderr, "picture loader broke its promise: %s %s\n", promise, detail.c_str());
-    std::abort();
-}
+namespace {
 
 // Qt's JPEG reader logs every oddity it meets; thousands of lines a second say nothing here.
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&)

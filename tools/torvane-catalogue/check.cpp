@@ -78,14 +78,15 @@ private:
             return;
         ++report_.cars;
         const std::string_view bytes = line.bytes;
-        // The text fields as the reader makes them, whatever the year holds.
-        std::string withYear(bytes.substr(0, kYearColumn.first));
-        withYear.resize(kYearColumn.first, ' ');
-        CheckedLine checked{line.number, ParseLine(withYear + "   0"), false};
+        CheckedLine checked{line.number, {}, true};
         try {
-            checked.car.Decade = ParseLine(bytes).Decade;
-            checked.yearRead = true;
+            checked.car = ParseLine(bytes);
         } catch (const runtime::IntegerSyntaxError& error) {
+            // The text fields as the reader makes them, whatever the year holds.
+            std::string withYear(bytes.substr(0, kYearColumn.first));
+            withYear.resize(kYearColumn.first, ' ');
+            checked.car = ParseLine(withYear + "   0");
+            checked.yearRead = false;
             if (line.length <= kYearColumn.first)
                 Error(line.number, "the line is " + Number(line.length) +
                                        " bytes long, too short for its year in bytes 95-98: " + error.Text());

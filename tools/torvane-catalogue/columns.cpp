@@ -2,13 +2,6 @@
 
 #include <stdexcept>
 
-std::string_view ColumnBytes(std::string_view line, Column column)
-{
-    if (column.first >= line.size())
-        return {};
-    return line.substr(column.first, column.width);
-}
-
 std::string CatalogueLineOf(std::string_view picName, std::string_view make, std::string_view model,
                             std::string_view manufacturer, std::string_view year)
 {
