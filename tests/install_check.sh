@@ -16,10 +16,6 @@ trap 'stop_xvfb; rm -rf "$scratch"' EXIT
 # Qt want a runtime folder, and nothing it does may land in the real home.
 export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/home/.cache
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-if grep -q '^TORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
-  # On a real display libxkbcommon-x11 trips the strict string checks in strndup: library code.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
-fi
 
 # -noreset, since the accessibility bus launcher connects and leaves first, and a server
 # resetting as its last client leaves refuses the program meanwhile.

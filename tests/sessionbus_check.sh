@@ -21,8 +21,6 @@ export XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Every process started from here, a bus included, inherits this mark.
 export TORVANE_BUS_CHECK=$work
-# libxkbcommon-x11 trips strict_string_checks on any X display (see tools/quickstart).
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
 
 marked() { # the processes that carry the mark, but not this script or the program
   local pid
