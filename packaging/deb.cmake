@@ -6,13 +6,9 @@ file(STRINGS packaging/changelog torvane_changelog_top LIMIT_COUNT 1)
 if(NOT torvane_changelog_top MATCHES "^torvane \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog has no entry for version ${PROJECT_VERSION} at its top")
 endif()
-find_program(TORVANE_GZIP gzip REQUIRED)
 set(torvane_docdir ${CMAKE_INSTALL_DATADIR}/doc/torvane)
 configure_file(packaging/changelog packaging/changelog COPYONLY)
-add_custom_command(OUTPUT packaging/changelog.gz
-  COMMAND ${TORVANE_GZIP} -9nkf packaging/changelog
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog VERBATIM)
-add_custom_target(changelog ALL DEPENDS packaging/changelog.gz)
+torvane_gzip(packaging/changelog changelog)
 install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${torvane_docdir})
 
 set(CPACK_GENERATOR DEB)

@@ -9,28 +9,17 @@ build=$1
 source=$(cd "$(dirname "$0")/.." && pwd)
 entry="/usr/bin/python3 $source/tests/desktop_entry.py"
 scratch=$(mktemp -d)
-xvfb=""
-trap '[ -z "$xvfb" ] || { kill $xvfb; wait $xvfb || true; }; rm -rf "$scratch"' EXIT
+. "$source/tests/xserver.sh"
+trap 'stop_xvfb; rm -rf "$scratch"' EXIT
 
 # The program started from the desktop entry writes nothing, but the accessibility bus and
 # Qt want a runtime folder, and nothing it does may land in the real home.
 export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/home/.cache
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-if grep -q '^TORVANE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
-  # On a real display libxkbcommon-x11 trips the strict string checks in strndup: library code.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-}:strict_string_checks=0
-fi
 
-# An X server of our own: -displayfd picks a free display without racing other servers;
 # -noreset, since the accessibility bus launcher connects and leaves first, and a server
 # resetting as its last client leaves refuses the program meanwhile.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/xvfb" &
-xvfb=$!
-until [ -s "$scratch/display" ]; do
-  kill -0 $xvfb 2> /dev/null || { cat "$scratch/xvfb"; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=:$(cat "$scratch/display")
+start_xvfb "$scratch" -noreset
 
 failures=0
 fail() {

@@ -6,26 +6,21 @@ set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2") # the sample data: a window that starts without a message box
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 77; }
+. "$(dirname "$0")/xserver.sh"
 work=$(mktemp -d)
-xvfb=
 cleanup() {
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Every process started from here, a bus included, inherits this mark.
 export TORVANE_BUS_CHECK=$work
-# libxkbcommon-x11 trips strict_string_checks on any X display (see tools/quickstart).
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}; fi
 
 marked() { # the processes that carry the mark, but not this script or the program
   local pid

@@ -137,11 +137,6 @@ def main():
         write_catalogue(folder, picture)
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                            QT_QPA_PLATFORMTHEME="", QT_STYLE_OVERRIDE="")
-        # On a real X display libxkbcommon-x11 trips ASan's strict string checks at
-        # start-up, in library code (the sanitizer run sets them for our own code).
-        if "ASAN_OPTIONS" in environment:
-            environment["ASAN_OPTIONS"] = environment["ASAN_OPTIONS"].replace(
-                "strict_string_checks=1", "strict_string_checks=0")
         torvane = subprocess.Popen([program], cwd=folder, env=environment)
         try:
             run(torvane)
