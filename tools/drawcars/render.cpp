@@ -169,13 +169,15 @@ Rgb Studio::Sky(const Vec3& dir) const
 {
     // A pale sky with a soft box overhead and a darker floor: on paint this gives the
     // bright top, the horizon line along the flanks and the dark sill of a studio shot.
+    static const Rgb horizon = Linear(236, 240, 244), zenith = Linear(150, 170, 192);
+    static const Rgb floorDistant = Linear(40, 42, 46), floorBelow = Linear(105, 105, 103);
     if (dir.z >= 0) {
-        Rgb c = Mix(Linear(236, 240, 244), Linear(150, 170, 192), std::sqrt(dir.z));
+        Rgb c = Mix(horizon, zenith, std::sqrt(dir.z));
         const double box = Smooth(0.55, 0.75, dir.z) * Smooth(-0.9, -0.2, -std::abs(dir.x + 0.1));
         return c + Rgb{1.0, 1.0, 1.0} * (box * 0.6);
     }
     const double t = Smooth(0, 0.3, -dir.z);
-    return Mix(Linear(40, 42, 46), Linear(105, 105, 103), t);
+    return Mix(floorDistant, floorBelow, t);
 }
 
 Rgb Studio::Backdrop(double py) const
