@@ -453,8 +453,8 @@ void CarModel::AddGlass(const DrawOp& op)
         if (windows == marks_.rend())
             in.Fail("a pillar needs \"windows\" before it");
         const Corner a = in.Point(w[0], 0), b = in.Point(w[1], 0);
-        windows->pillars.push_back({{a.x, a.y}, {b.x, b.y}});
-        windows->pillarWidths.push_back(in.Number(w[2]));
+        const double dx = b.x - a.x, dz = b.y - a.y;
+        windows->pillars.push_back({{a.x, a.y}, dx, dz, std::max(Length2(dx, dz), 1e-9), in.Number(w[2]) / 2});
         return;
     }
     Need(in, w, 3, "<from x> <to x> <frame width> [material]");
