@@ -81,7 +81,6 @@ public:
     Material material;
     Box box;
     bool fender = false; // the wheel arches are cut out of it too
-    double blend = 0;    // a bulge's blending distance into the body
     bool moved = false;  // a door drawn open, which the car's figures leave out
 };
 
@@ -118,6 +117,7 @@ public:
     Ellipsoid(Vec3 centre, Vec3 radii, bool mirror);
     double Distance(const Vec3& p) const override;
     double floor = -Far; // nothing of it below this height
+    double blend = 0;    // a bulge's blending distance into the body
 
 private:
     Vec3 c_, r_;
