@@ -105,11 +105,11 @@ void DistanceGrid::MeasureDistances(const Polygon& outline)
     constexpr int Block = 8;
     const double reach = std::sqrt(2.0) * Block * cell;
     std::vector<size_t> near;
+    std::vector<double> d(n);
     for (int by = 0; by < ny_; by += Block)
         for (int bx = 0; bx < nx_; bx += Block) {
             const double cx = x0_ + (bx + Block / 2.0) * cell, cy = y0_ + (by + Block / 2.0) * cell;
             double best = std::numeric_limits<double>::max();
-            std::vector<double> d(n);
             for (size_t i = 0; i < n; ++i) {
                 d[i] = SegmentDistance(outline[i], outline[(i + 1) % n], cx, cy);
                 best = std::min(best, d[i]);
