@@ -147,12 +147,10 @@ bool CarModel::MarkHit(const Mark& mark, const Vec3& p, const Vec3& n) const
         if (std::abs(n.y) < 0.45 || p.x < mark.from || p.x > mark.to || p.z < BeltAt(p.x) ||
             profile_.At(p.x, p.z) > -mark.frame)
             return false;
-        for (size_t i = 0; i < mark.pillars.size(); ++i) {
-            const auto& [a, b] = mark.pillars[i];
-            // Distance to the pillar's centre line, carried on past both ends.
-            const double dx = b.x - a.x, dz = b.y - a.y, len = Length2(dx, dz);
-            const double off = std::abs((p.x - a.x) * dz - (p.z - a.y) * dx) / std::max(len, 1e-9);
-            if (off < mark.pillarWidths[i] / 2)
+        for (const Pillar& pillar : mark.pillars) {
+            const Point2 a = pillar.a;
+            const double off = std::abs((p.x - a.x) * pillar.dz - (p.z - a.y) * pillar.dx) / pillar.len;
+            if (off < pillar.half)
                 return false;
         }
         return true;

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -40,18 +39,16 @@ Args Split(const DrawOp& op)
     return a;
 }
 
+[[noreturn]] void FailAt(const std::string& path, const DrawOp& op, const std::string& what)
+{
+    throw TableError(path + ":" + std::to_string(op.line) + ": " + op.key + ": " + what);
+}
+
 // Reads numbers and points for one instruction, failing with its table line.
 class Reader {
 public:
-    Reader(const CarModel* model, const DrawOp& op, void (CarModel::*fail)(const DrawOp&, const std::string&) const)
-        : model_(model), op_(op), fail_(fail)
-    {
-    }
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        (model_->*fail_)(op_, what);
-        std::abort(); // not reached: the model's Fail throws
-    }
+    Reader(const std::string& path, const DrawOp& op) : path_(path), op_(op) {}
+    [[noreturn]] void Fail(const std::string& what) const { FailAt(path_, op_, what); }
     double Number(const std::string& text) const
     {
         double v = 0;
@@ -110,9 +107,8 @@ public:
     }
 
 private:
-    const CarModel* model_;
+    const std::string& path_;
     const DrawOp& op_;
-    void (CarModel::*fail_)(const DrawOp&, const std::string&) const;
 };
 
 Mark::Face FaceNamed(const Reader& in, const std::string& w)
@@ -143,7 +139,7 @@ CarModel::CarModel(const CarDef& car, const std::string& tablePath) : path_(tabl
 
 void CarModel::Fail(const DrawOp& op, const std::string& what) const
 {
-    throw TableError(path_ + ":" + std::to_string(op.line) + ": " + op.key + ": " + what);
+    FailAt(path_, op, what);
 }
 
 Material CarModel::Named(const DrawOp& op, const std::string& name) const
@@ -197,7 +193,7 @@ void CarModel::Build(const CarDef& car)
 
 void CarModel::ReadSetting(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     if (op.key == "body") {
         ReadBody(op);
     } else if (op.key == "view") {
@@ -256,7 +252,7 @@ void CarModel::ReadSetting(const DrawOp& op)
 
 void CarModel::ReadBody(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     std::vector<Corner> corners;
     for (const auto& t : Words(op.args))
         corners.push_back(in.Point(t, 8));
@@ -267,7 +263,7 @@ void CarModel::ReadBody(const DrawOp& op)
 
 void CarModel::ReadView(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     const auto w = Words(op.args);
     const char* usage = "write \"view side\", \"view front <degrees>\" or \"view rear <degrees>\"";
     if (w.empty())
@@ -290,7 +286,7 @@ void CarModel::ReadView(const DrawOp& op)
 
 void CarModel::ReadWheels(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     for (const auto& t : Words(op.args)) {
         if (t == "ww") {
             look_.whitewall = true;
@@ -364,7 +360,7 @@ void CarModel::AddOp(const DrawOp& op)
 
 void CarModel::AddPart(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     const Args args = Split(op);
     const auto& w = args.words;
     std::unique_ptr<Part> part;
@@ -408,7 +404,7 @@ void CarModel::AddPart(const DrawOp& op)
 
 void CarModel::AddMark(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     const auto w = Words(op.args);
     Mark mark;
     if (op.key == "mark") {
@@ -448,7 +444,7 @@ void CarModel::AddMark(const DrawOp& op)
 
 void CarModel::AddGlass(const DrawOp& op)
 {
-    const Reader in(this, op, &CarModel::Fail);
+    const Reader in(path_, op);
     const auto w = Words(op.args);
     if (op.key == "pillar") {
         Need(in, w, 3, "pillar <x,z> <x,z> <width>");
@@ -457,8 +453,8 @@ void CarModel::AddGlass(const DrawOp& op)
         if (windows == marks_.rend())
             in.Fail("a pillar needs \"windows\" before it");
         const Corner a = in.Point(w[0], 0), b = in.Point(w[1], 0);
-        windows->pillars.push_back({{a.x, a.y}, {b.x, b.y}});
-        windows->pillarWidths.push_back(in.Number(w[2]));
+        const double dx = b.x - a.x, dz = b.y - a.y;
+        windows->pillars.push_back({{a.x, a.y}, dx, dz, std::max(Length2(dx, dz), 1e-9), in.Number(w[2]) / 2});
         return;
     }
     Need(in, w, 3, "<from x> <to x> <frame width> [material]");

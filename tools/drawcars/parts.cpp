@@ -59,8 +59,6 @@ Vec3 Mirrored(const Vec3& p)
     return {p.x, -p.y, p.z};
 }
 
-namespace {
-
 // The box around centre +- reach, and around its mirror image across y = 0 too.
 void AddAround(Box& box, const Vec3& centre, const Vec3& reach, bool mirror)
 {
@@ -77,8 +75,6 @@ Vec3 Folded(const Vec3& q, bool mirror)
 {
     return mirror ? Vec3{q.x, std::abs(q.y), q.z} : q;
 }
-
-} // namespace
 
 } // namespace
 

@@ -81,7 +81,6 @@ public:
     Material material;
     Box box;
     bool fender = false; // the wheel arches are cut out of it too
-    double blend = 0;    // a bulge's blending distance into the body
     bool moved = false;  // a door drawn open, which the car's figures leave out
 };
 
@@ -118,6 +117,7 @@ public:
     Ellipsoid(Vec3 centre, Vec3 radii, bool mirror);
     double Distance(const Vec3& p) const override;
     double floor = -Far; // nothing of it below this height
+    double blend = 0;    // a bulge's blending distance into the body
 
 private:
     Vec3 c_, r_;
@@ -137,6 +137,13 @@ private:
     bool mirror_;
 };
 
+// A band across the side windows that stays paint: the line through a, along (dx, dz)
+// of length len, carried on past both ends, and half its width either side.
+struct Pillar {
+    Point2 a;
+    double dx = 0, dz = 0, len = 1, half = 0;
+};
+
 // Paint on the body, seen along one axis.
 struct Mark {
     enum Face { Side, Front, Rear, Top, Any };
@@ -144,12 +151,11 @@ struct Mark {
     Kind kind = Area;
     Face face = Side;
     Material material;
-    Polygon shape;                                  // Area: outline; Seam: the line
-    double x = 0, y = 0, r = 0;                     // Spot: centre and radius; Seam, ArchTrim: width
-    double inner = -1;                              // Spot: a ring's inner radius
-    double from = 0, to = 0, frame = 0;             // Windows, Screen
-    std::vector<std::pair<Point2, Point2>> pillars; // Windows: bands that stay paint
-    std::vector<double> pillarWidths;
+    Polygon shape;                      // Area: outline; Seam: the line
+    double x = 0, y = 0, r = 0;         // Spot: centre and radius; Seam, ArchTrim: width
+    double inner = -1;                  // Spot: a ring's inner radius
+    double from = 0, to = 0, frame = 0; // Windows, Screen
+    std::vector<Pillar> pillars;        // Windows
 
     bool Faces(const Vec3& n) const;
     // The mark's own two coordinates of a point on the car.

@@ -9,10 +9,6 @@ namespace {
 
 constexpr int Samples = 4; // per pixel in each direction
 
-double Clamp01(double v)
-{
-    return std::clamp(v, 0.0, 1.0);
-}
 Rgb operator*(Rgb a, double k)
 {
     return {a.r * k, a.g * k, a.b * k};
@@ -72,7 +68,7 @@ private:
     int width_, height_;
     Camera cam_;
     Vec3 light_;
-    Vec3 boxLo_, boxHi_;
+    Box box_; // the car and a margin: rays meet nothing outside it
 };
 
 void Studio::Place()
@@ -91,8 +87,6 @@ void Studio::Place()
 
     const auto extent = model_.Extent();
     double ul = 1e9, ur = -1e9, vb = 1e9, vt = -1e9;
-    boxLo_ = {1e9, 1e9, 1e9};
-    boxHi_ = {-1e9, -1e9, -1e9};
     for (const auto& p : extent) {
         const Vec3 q = p - cam_.eye;
         const double depth = Dot(q, cam_.forward);
@@ -101,13 +95,12 @@ void Studio::Place()
         ur = std::max(ur, u);
         vb = std::min(vb, w);
         vt = std::max(vt, w);
-        boxLo_ = {std::min(boxLo_.x, p.x), std::min(boxLo_.y, p.y), std::min(boxLo_.z, p.z)};
-        boxHi_ = {std::max(boxHi_.x, p.x), std::max(boxHi_.y, p.y), std::max(boxHi_.z, p.z)};
+        box_.Add(p);
     }
     const Vec3 pad{60, 60, 60};
-    boxLo_ = boxLo_ - pad;
-    boxHi_ = boxHi_ + pad;
-    boxLo_.z = std::max(boxLo_.z, -1.0);
+    box_.lo = box_.lo - pad;
+    box_.hi = box_.hi + pad;
+    box_.lo.z = std::max(box_.lo.z, -1.0);
     // Fill the frame: bigger cars a little more, so that a bubble car still looks small.
     const double fill = std::clamp(0.78 + 0.035 * (length / 1000 - 2.3), 0.78, 0.92);
     const double across = (ur - ul), tall = (vt - vb);
@@ -124,8 +117,8 @@ bool Studio::Enter(const Vec3& from, const Vec3& dir, double& t0, double& t1) co
     t1 = 1e12;
     const double o[3] = {from.x, from.y, from.z};
     const double d[3] = {dir.x, dir.y, dir.z};
-    const double lo[3] = {boxLo_.x, boxLo_.y, boxLo_.z};
-    const double hi[3] = {boxHi_.x, boxHi_.y, boxHi_.z};
+    const double lo[3] = {box_.lo.x, box_.lo.y, box_.lo.z};
+    const double hi[3] = {box_.hi.x, box_.hi.y, box_.hi.z};
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12) {
             if (o[i] < lo[i] || o[i] > hi[i])
@@ -176,13 +169,15 @@ Rgb Studio::Sky(const Vec3& dir) const
 {
     // A pale sky with a soft box overhead and a darker floor: on paint this gives the
     // bright top, the horizon line along the flanks and the dark sill of a studio shot.
+    static const Rgb horizon = Linear(236, 240, 244), zenith = Linear(150, 170, 192);
+    static const Rgb floorDistant = Linear(40, 42, 46), floorBelow = Linear(105, 105, 103);
     if (dir.z >= 0) {
-        Rgb c = Mix(Linear(236, 240, 244), Linear(150, 170, 192), std::sqrt(dir.z));
+        Rgb c = Mix(horizon, zenith, std::sqrt(dir.z));
         const double box = Smooth(0.55, 0.75, dir.z) * Smooth(-0.9, -0.2, -std::abs(dir.x + 0.1));
         return c + Rgb{1.0, 1.0, 1.0} * (box * 0.6);
     }
     const double t = Smooth(0, 0.3, -dir.z);
-    return Mix(Linear(40, 42, 46), Linear(105, 105, 103), t);
+    return Mix(floorDistant, floorBelow, t);
 }
 
 Rgb Studio::Backdrop(double py) const

@@ -77,7 +77,7 @@ double DistanceToPolyline(const Polygon& line, double x, double y)
     return best;
 }
 
-DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin) : cell_(cell), margin_(margin)
+DistanceGrid::DistanceGrid(const Polygon& outline, double cell, double margin) : cell_(cell)
 {
     double left = outline[0].x, right = left, bottom = outline[0].y, top = bottom;
     for (const auto& p : outline) {
@@ -105,11 +105,11 @@ void DistanceGrid::MeasureDistances(const Polygon& outline)
     constexpr int Block = 8;
     const double reach = std::sqrt(2.0) * Block * cell;
     std::vector<size_t> near;
+    std::vector<double> d(n);
     for (int by = 0; by < ny_; by += Block)
         for (int bx = 0; bx < nx_; bx += Block) {
             const double cx = x0_ + (bx + Block / 2.0) * cell, cy = y0_ + (by + Block / 2.0) * cell;
             double best = std::numeric_limits<double>::max();
-            std::vector<double> d(n);
             for (size_t i = 0; i < n; ++i) {
                 d[i] = SegmentDistance(outline[i], outline[(i + 1) % n], cx, cy);
                 best = std::min(best, d[i]);
@@ -180,37 +180,26 @@ Heights::Heights(const Polygon& outline, double cell) : cell_(cell)
     const int n = int(std::ceil((right - left) / cell)) + 1;
     for (int i = 0; i < n; ++i) {
         const double x = std::min(left + i * cell, right - 0.01);
-        double hi = -std::numeric_limits<double>::max(), lo = std::numeric_limits<double>::max();
+        double hi = 0;
+        bool crossed = false;
         for (size_t k = 0; k < outline.size(); ++k) {
             const Point2& a = outline[k];
             const Point2& b = outline[(k + 1) % outline.size()];
             if ((a.x > x) != (b.x > x)) {
                 const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-                hi = std::max(hi, y);
-                lo = std::min(lo, y);
+                hi = crossed ? std::max(hi, y) : y;
+                crossed = true;
             }
         }
-        if (lo > hi)
-            hi = lo = 0;
         top_.push_back(hi);
-        bottom_.push_back(lo);
     }
-}
-
-double Heights::Sample(const std::vector<double>& v, double x) const
-{
-    const double last = double(v.size() - 1);
-    const double f = std::clamp((x - x0_) / cell_, 0.0, last);
-    const size_t i = std::min(size_t(f), v.size() - 2);
-    const double t = f - double(i);
-    return v[i] * (1 - t) + v[i + 1] * t;
 }
 
 double Heights::Top(double x) const
 {
-    return Sample(top_, x);
-}
-double Heights::Bottom(double x) const
-{
-    return Sample(bottom_, x);
+    const double last = double(top_.size() - 1);
+    const double f = std::clamp((x - x0_) / cell_, 0.0, last);
+    const size_t i = std::min(size_t(f), top_.size() - 2);
+    const double t = f - double(i);
+    return top_[i] * (1 - t) + top_[i + 1] * t;
 }

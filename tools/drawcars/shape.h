@@ -29,31 +29,24 @@ public:
     DistanceGrid() = default;
     DistanceGrid(const Polygon& outline, double cell, double margin);
     double At(double x, double y) const;
-    bool Empty() const { return values_.empty(); }
-    double Left() const { return x0_ + margin_; }
-    double Right() const { return x0_ + (nx_ - 1) * cell_ - margin_; }
-    double Bottom() const { return y0_ + margin_; }
-    double Top() const { return y0_ + (ny_ - 1) * cell_ - margin_; }
 
 private:
     void MeasureDistances(const Polygon& outline);
     void SignInside(const Polygon& outline);
-    double x0_ = 0, y0_ = 0, cell_ = 1, margin_ = 0;
+    double x0_ = 0, y0_ = 0, cell_ = 1;
     int nx_ = 0, ny_ = 0;
     std::vector<float> values_;
 };
 
-// Highest and lowest edge of an outline at each x, for heights such as "the roof above
-// this point": sampled like the distance grid.
+// Highest edge of an outline at each x, for heights such as "the roof above this
+// point": sampled like the distance grid.
 class Heights {
 public:
     Heights() = default;
     Heights(const Polygon& outline, double cell);
     double Top(double x) const;
-    double Bottom(double x) const;
 
 private:
     double x0_ = 0, cell_ = 1;
-    std::vector<double> top_, bottom_;
-    double Sample(const std::vector<double>& v, double x) const;
+    std::vector<double> top_;
 };
