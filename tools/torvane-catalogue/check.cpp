@@ -214,10 +214,10 @@ private:
                 const QByteArray format = QImageReader::imageFormat(file);
                 return error(format.isEmpty() ? "is no JPEG" : "is no JPEG but " + format.toUpper().toStdString());
             }
-            picture.close();
             const CapturedMessages captured;
             try {
-                ReadPicture(path);
+                picture.seek(0); // decoded from the file already open, not opened again
+                ReadPicture(picture, file);
             } catch (const std::runtime_error& failure) {
                 const std::string prefix = "Cannot load picture " + path + ": ";
                 const std::string text = failure.what();
