@@ -1,6 +1,5 @@
 #include "sessionbus.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSysInfo>
 
@@ -8,11 +7,34 @@
 #include <xcb/xcb.h>
 
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// Whether a bus listens at this path: a folder, a plain file or a socket nobody serves
+// any more is no bus, and libdbus would go on to start one.
+bool BusAnswersAt(const QByteArray& path)
+{
+    sockaddr_un address{};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0)
+        return false;
+    // A bus whose queue of new connections is full still runs.
+    const bool answers =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+    ::close(socket);
+    return answers;
+}
 
 // Whether dbus-launch already started a bus for this user on this display: it then owns
 // the selection that libdbus asks for before it would start another one.
@@ -46,8 +68,8 @@ void AvoidStartingSessionBus()
 #if defined(TORVANE_XCB)
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && BusAnswersAt(runtime + "/bus"))
         return;
     // libdbus starts a bus only through an X display, and only Qt's X platform has an
     // accessibility bridge. The offscreen platform answers as X11 with no connection.

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The real program on an X display without a D-Bus session bus: once it has quit, no
-# bus it caused to start (dbus-launch, dbus-daemon) may be left running. Needs Xvfb and
-# xdotool; exits 77 (skipped) without them.
+# The real program on an X display without a D-Bus session bus: once it has quit, no bus
+# it caused to start (dbus-launch, dbus-daemon) may be left running, and nothing may be
+# written to the home folder. dbus-launch must be installed, since without it nothing
+# would start a bus and a missing guard would pass unseen. Where a bus does listen at
+# $XDG_RUNTIME_DIR/bus, the program must connect to it. Needs Xvfb and xdotool; exits 77
+# (skipped) without them.
 set -euo pipefail
 program=$(realpath "$1")
 data=$(realpath "$2") # the sample data: a window that starts without a message box
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 77; }
+command -v dbus-launch >/dev/null || { echo "FAIL: dbus-launch (Debian's dbus-x11) is missing, so this check proves nothing"; exit 1; }
 . "$(dirname "$0")/xserver.sh"
 work=$(mktemp -d)
+bus=
 cleanup() {
+  [ -z "$bus" ] || kill "$bus" 2>/dev/null || true
   stop_xvfb
   rm -rf "$work"
 }
@@ -16,33 +22,94 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 start_xvfb "$work"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Every process started from here, a bus included, inherits this mark.
 export TORVANE_BUS_CHECK=$work
 
-marked() { # the processes that carry the mark, but not this script or the program
+marked() { # the processes that carry the mark, but not this script
   local pid
   for pid in $(ps -eo pid=); do
-    [ "$pid" != $$ ] && [ "$pid" != "${1:-}" ] || continue
+    [ "$pid" != $$ ] || continue
     tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "TORVANE_BUS_CHECK=$work" && ps -o pid=,args= -p "$pid"
   done
   return 0
 }
 
-(cd "$data" && exec "$program") &
-torvane=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Torvane$' | head -n 1)
-[ -n "$window" ] || { echo "no window"; kill "$torvane"; exit 1; }
-sleep 1 # the accessibility bridge connects once the window shows
-xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
-wait "$torvane" || { echo "torvane did not end well"; exit 1; }
-left=$(marked)
-if [ -n "$left" ]; then
-  echo "left running after the program quit:"
-  echo "$left"
-  kill $(awk '{print $1}' <<<"$left") 2>/dev/null || true
-  exit 1
-fi
-echo "no bus left behind"
+# The names on the bus at $1 whose process is $2.
+names_of() {
+  local name
+  for name in $(dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames |
+    sed -n 's/^ *string "\(:[^"]*\)"$/\1/p'); do
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetConnectionUnixProcessID \
+      "string:$name" 2>/dev/null | grep -qx " *uint32 $2" && echo "$name"
+  done
+  return 0
+}
+
+failures=0
+fail() {
+  echo "FAIL $case: $*"
+  failures=$((failures + 1))
+}
+
+# case|what $XDG_RUNTIME_DIR is (a folder made here, or /proc, or unset)|what its bus is
+cases=(
+  "runtime folder without a bus|folder|none"
+  "bus that is a folder|folder|folder"
+  "bus that is a plain file|folder|file"
+  "bus socket that nobody serves|folder|stale"
+  "/proc, which has /proc/bus|/proc|none"
+  "no runtime folder at all|unset|none"
+  "a bus that listens|folder|listening"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r case runtime kind <<< "$row"
+  before=$failures
+  scratch=$(mktemp -d "$work/case.XXXXXX")
+  mkdir "$scratch/home" "$scratch/tmp"
+  export HOME=$scratch/home TMPDIR=$scratch/tmp
+  case "$runtime" in
+    folder) mkdir -m 700 "$scratch/runtime"; export XDG_RUNTIME_DIR=$scratch/runtime ;;
+    unset) unset XDG_RUNTIME_DIR ;;
+    *) export XDG_RUNTIME_DIR=$runtime ;;
+  esac
+  address=
+  case "$kind" in
+    folder) mkdir "$XDG_RUNTIME_DIR/bus" ;;
+    file) echo x > "$XDG_RUNTIME_DIR/bus" ;;
+    stale) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$XDG_RUNTIME_DIR/bus" ;;
+    listening)
+      address=unix:path=$XDG_RUNTIME_DIR/bus
+      dbus-daemon --session --address="$address" --nofork --nopidfile 2>/dev/null &
+      bus=$!
+      for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.1; done
+      ;;
+  esac
+
+  (cd "$data" && exec "$program") &
+  torvane=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$torvane" --name '^Torvane$' | head -n 1)
+  if [ -z "$window" ]; then
+    fail "no window"
+    kill "$torvane" 2>/dev/null || true
+  else
+    sleep 1 # the accessibility bridge connects once the window shows
+    if [ -n "$address" ] && [ -z "$(names_of "$address" "$torvane")" ]; then fail "the program is not on the bus that listens"; fi
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+  fi
+  wait "$torvane" || fail "torvane did not end well"
+  if [ -n "$bus" ]; then
+    kill "$bus" && wait "$bus" 2>/dev/null || true
+    bus=
+    sleep 0.5 # what the bus started ends with it
+  fi
+  left=$(marked)
+  if [ -n "$left" ]; then
+    fail "left running after the program quit: $left"
+    kill -9 $(awk '{print $1}' <<<"$left") 2>/dev/null || true
+  fi
+  written=$(find "$HOME" -mindepth 1)
+  [ -z "$written" ] || fail "written to the home folder: $written"
+  [ $failures -ne $before ] || echo "ok $case"
+done
+exit $((failures > 0))
