@@ -4,9 +4,9 @@
 set -euo pipefail
 program=$1
 status=0
-report=$(ASAN_OPTIONS=detect_leaks=1 "$program" 2>&1) || status=$?
-if [ $status -ne 0 ] && [[ $report == *"in (anonymous namespace)::LeakOnPurpose()"*"sanitizer_leak.cpp:"* ]]; then
-  echo "ok: the leak report names LeakOnPurpose and its line"
+report=$(ASAN_OPTIONS=halt_on_error=1 "$program" 2>&1) || status=$?
+if [ $status -ne 0 ] && [[ $report == *"heap-buffer-overflow"*"in (anonymous namespace)::ReadPastTheEnd(int const*, int)"*"sanitizer_report.cpp:"* ]]; then
+  echo "ok: the report names ReadPastTheEnd and its line"
   exit 0
 fi
 echo "FAIL: exit $status, and the report does not name the function:"
