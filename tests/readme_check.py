@@ -89,6 +89,10 @@ def play_and_quit(case, block, folder, home):
         environment = dict(DISPLAY=display.name, QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS="disabled:",
                            XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
         os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        # libxkbcommon-x11 trips ASan's strict string checks on any X display: library code.
+        if "ASAN_OPTIONS" in os.environ:
+            environment["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"].replace("strict_string_checks=1",
+                                                                             "strict_string_checks=0")
         runner = subprocess.Popen(["bash", "-ec", block], cwd=folder, text=True, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT, env=environment_for(home, **environment))
         xdotool = dict(os.environ, DISPLAY=display.name)
