@@ -113,8 +113,12 @@ void Walk(QIODevice& device, const std::function<void(const QString&)>& fail)
             break;
         }
         const int length = stream.Word(); // counting its own two bytes
+        if (length < 0)
+            break; // cut short: the decoder shows what there is
+        // The decoder steps over such a marker, so a walk that stopped here would leave
+        // the scans after it uncounted.
         if (length < 2)
-            break; // the decoder says what is wrong
+            fail(QStringLiteral("a marker claims a length of %1, less than its own two bytes").arg(length));
         if (marker == 0xda && ++scans > kMostScans)
             fail(QStringLiteral("it has more than %1 scans, more than any encoder writes").arg(kMostScans));
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;

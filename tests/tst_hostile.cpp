@@ -80,10 +80,11 @@ Writer WithTail(bool ended)
 }
 
 // A small progressive JPEG made here, its last scan repeated until it has this many
-// scans; each repeat is a pass over the whole picture for the decoder.
-Writer Scans(int scans)
+// scans; each repeat is a pass over the whole picture for the decoder. Where asked, a
+// comment marker claiming no length comes first, which the decoder steps over.
+Writer Scans(int scans, bool markerWithoutLength = false)
 {
-    return [scans](const std::string& file) {
+    return [scans, markerWithoutLength](const std::string& file) {
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(Qt::green);
         QByteArray bytes;
@@ -101,6 +102,8 @@ Writer Scans(int scans)
         for (qsizetype have = bytes.count(start); have < scans; ++have)
             more += scan;
         bytes.insert(bytes.size() - 2, more);
+        if (markerWithoutLength)
+            bytes.insert(2, QByteArray("\xff\xfe\x00\x00", 4));
         QFile out(QFile::decodeName(file.c_str()));
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
     };
@@ -144,6 +147,8 @@ std::vector<Hostile> HostileCases()
         {"as many scans as any encoder writes", "scn", "pics/scn.jpg", Scans(kMostScans), kShown, kShown},
         {"more scans than any encoder writes", "scn", "pics/scn.jpg", Scans(kMostScans + 1), kError, kError,
          kTooManyScans},
+        {"more scans, behind a marker that claims no length", "scn", "pics/scn.jpg", Scans(kMostScans + 1, true),
+         kError, kError, "a marker claims a length of 0, less than its own two bytes"},
     };
 }
 
