@@ -3,6 +3,7 @@
 // spreadsheet reader and picture names on their own.
 #include "catalogueline.h"
 #include "csv.h"
+#include "placefolder.h"
 #include "sheet.h"
 
 #include <QBuffer>
@@ -21,8 +22,10 @@
 #include <QTest>
 #include <QTransform>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -262,6 +265,8 @@ private slots:
     void badInput();
     void readOnlyDisk();
     void forceReplacesOnlyWhatItBuilds();
+    void placeFolder_data();
+    void placeFolder();
     void usage_data();
     void usage();
     void manualPage();
@@ -901,6 +906,11 @@ void TestCatalogueTool::badInput_data()
         Exactly("out: error: its pics/ holds the photo out/pics/p.jpg, which building replaces: build into another "
                 "folder\n"),
         {"--force", "--photos-in-output"});
+    row("--force into a link to a quiz folder", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
+        Exactly("out: error: it is a link: name the folder itself\n"), {"--force", "--output-link"});
+    row("--force into a folder that is no quiz folder", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
+        Exactly("out: error: the folder holds no cars.txt, so it is no quiz folder that --force may replace\n"),
+        {"--force", "--output-not-quiz"});
 }
 
 void TestCatalogueTool::badInput()
@@ -918,7 +928,14 @@ void TestCatalogueTool::badInput()
     QString photoFolder = "photos";
     if (options.removeAll("--existing-output") > 0)
         QVERIFY(GoodFolder().WriteTo(dir.filePath("out")));
+    if (options.removeAll("--output-link") > 0) {
+        QVERIFY(GoodFolder().WriteTo(dir.filePath("quiz")));
+        QVERIFY(QFile::link("quiz", dir.filePath("out")));
+    }
+    if (options.removeAll("--output-not-quiz") > 0)
+        QVERIFY(WriteFile(dir.filePath("out/holiday.jpg"), "mine"));
     if (options.removeAll("--photos-in-output") > 0) {
+        QVERIFY(GoodFolder().WriteTo(dir.filePath("out")));
         QVERIFY(WriteFile(dir.filePath("out/pics/p.jpg"), Encoded(Filled(QSize(400, 300), Qt::red), "jpeg")));
         photoFolder = "out";
     }
@@ -971,6 +988,66 @@ void TestCatalogueTool::forceReplacesOnlyWhatItBuilds()
     QCOMPARE(QDir(dir.filePath("out/pics")).entryList(QDir::Files), QStringList{"mod.jpg"});
     QCOMPARE(ReadFile(dir.filePath("out/notes.txt")), QByteArray("mine"));
     QCOMPARE(Without(Listing(dir.path()), "out/"), Without(before, "out/"));
+}
+
+// The build's last step, where the output may have appeared or changed since the build
+// began: it must never replace what it was not told to.
+void TestCatalogueTool::placeFolder_data()
+{
+    QTest::addColumn<QString>("output"); // what is at the output when the build is done
+    QTest::addColumn<bool>("replace");   // whether the build was told to replace a quiz folder
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("nothing, as at the start") << "nothing" << false << true;
+    QTest::newRow("a folder that appeared") << "folder" << false << false;
+    QTest::newRow("an empty folder that appeared") << "empty" << false << false;
+    QTest::newRow("a file that appeared") << "file" << false << false;
+    QTest::newRow("a quiz folder, to replace") << "folder" << true << true;
+    QTest::newRow("a quiz folder without pics/, to replace") << "cars only" << true << true;
+    QTest::newRow("no quiz folder any more, to replace") << "empty" << true << false;
+    QTest::newRow("a link to a quiz folder, to replace") << "link" << true << false;
+    QTest::newRow("gone, to replace") << "nothing" << true << false;
+}
+
+void TestCatalogueTool::placeFolder()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, replace);
+    QFETCH(bool, placed);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.filePath("built/cars.txt"), "new\n"));
+    QVERIFY(WriteFile(dir.filePath("built/pics/new.jpg"), "new"));
+    const QString out = output == "link" ? dir.filePath("quiz") : dir.filePath("out");
+    if (output == "folder" || output == "link")
+        QVERIFY(WriteFile(out + "/pics/holiday.jpg", "mine"));
+    if (output == "folder" || output == "cars only" || output == "link")
+        QVERIFY(WriteFile(out + "/cars.txt", "mine\n"));
+    if (output == "empty")
+        QVERIFY(QDir().mkpath(out));
+    if (output == "file")
+        QVERIFY(WriteFile(out, "mine"));
+    if (output == "link")
+        QVERIFY(QFile::link("quiz", dir.filePath("out")));
+    const QStringList before = Listing(dir.path());
+
+    std::error_code error;
+    try {
+        PlaceFolder(QFile::encodeName(dir.filePath("built")).toStdString(),
+                    QFile::encodeName(dir.filePath("out")).toStdString(), replace);
+    } catch (const std::filesystem::filesystem_error& failure) {
+        error = failure.code();
+    }
+    QCOMPARE(!error, placed);
+    if (!placed) {
+        QCOMPARE(error, std::make_error_code(std::errc::file_exists));
+        QCOMPARE(Listing(dir.path()), before);
+        return;
+    }
+    QCOMPARE(ReadFile(dir.filePath("out/cars.txt")), QByteArray("new\n"));
+    QCOMPARE(QDir(dir.filePath("out/pics")).entryList(QDir::Files), QStringList{"new.jpg"});
+    // The old pictures wait in the build's folder, which is removed after.
+    if (output == "folder")
+        QCOMPARE(ReadFile(dir.filePath("built/pics.old/holiday.jpg")), QByteArray("mine"));
 }
 
 void TestCatalogueTool::usage_data()

@@ -2,6 +2,7 @@
 
 #include "check.h"
 #include "parallel.h"
+#include "placefolder.h"
 #include "problems.h"
 #include "sheet.h"
 
@@ -92,32 +93,12 @@ public:
         return path_;
     }
 
-    // Moves the new folder to `output`; into an existing one, its cars.txt and pics/ take
-    // the place of the old ones (kept until the new ones are in).
-    void MoveTo(const fs::path& output)
+    // Puts the new folder in place (see PlaceFolder); it is then no longer removed.
+    void MoveTo(const fs::path& output, bool replace)
     {
-        if (!fs::exists(output)) {
-            fs::rename(path_, output);
+        PlaceFolder(path_, output, replace);
+        if (!replace)
             path_.clear();
-            return;
-        }
-        const fs::path oldPics = path_ / "pics.old";
-        const bool hadPics = fs::exists(output / "pics");
-        if (hadPics)
-            fs::rename(output / "pics", oldPics);
-        try {
-            fs::rename(path_ / "pics", output / "pics");
-            try {
-                fs::rename(path_ / "cars.txt", output / "cars.txt");
-            } catch (const fs::filesystem_error&) {
-                fs::rename(output / "pics", path_ / "pics");
-                throw;
-            }
-        } catch (const fs::filesystem_error&) {
-            if (hadPics)
-                fs::rename(oldPics, output / "pics");
-            throw;
-        }
     }
 
 private:
@@ -160,11 +141,16 @@ int BuildCommand(const BuildOptions& options)
 {
     const QString output = QDir::cleanPath(options.output);
     const QFileInfo outputInfo(output);
-    if (outputInfo.exists() && !outputInfo.isDir())
+    const bool replace = outputInfo.exists() || outputInfo.isSymLink();
+    if (outputInfo.isSymLink())
+        return Refuse(output, "it is a link: name the folder itself");
+    if (replace && !outputInfo.isDir())
         return Refuse(output, "it is there and no folder");
-    if (outputInfo.exists() && !options.force)
+    if (replace && !options.force)
         return Refuse(output, "the folder is there: build into a new one, or give --force to replace its cars.txt "
                               "and pics/");
+    if (replace && !IsQuizFolder(PathOf(output)))
+        return Refuse(output, "the folder holds no cars.txt, so it is no quiz folder that --force may replace");
     const std::string sheetName = options.sheet.toStdString();
     QFile sheetFile(options.sheet);
     if (!sheetFile.open(QIODevice::ReadOnly))
@@ -184,7 +170,7 @@ int BuildCommand(const BuildOptions& options)
     const QDir photos(options.photos);
     const auto photoPath = [&](const SheetCar& car) { return photos.filePath(QString::fromStdString(car.photo)); };
     // Building over an old folder must not replace what it is built from.
-    if (outputInfo.exists()) {
+    if (replace) {
         const fs::path out = PathOf(output);
         for (const SheetCar& car : sheet.cars)
             if (Within(PathOf(photoPath(car)), out / "pics"))
@@ -254,8 +240,13 @@ int BuildCommand(const BuildOptions& options)
     if (PrintCheckReport(report, ShownCatalogue(output)) != 0)
         return 1;
     try {
-        folder->MoveTo(PathOf(output));
+        folder->MoveTo(PathOf(output), replace);
     } catch (const fs::filesystem_error& error) {
+        if (error.code() == std::errc::file_exists)
+            return Refuse(output, replace ? "it changed while the build ran and is no quiz folder now: it is left as "
+                                            "it is"
+                                          : "it appeared while the build ran: it is left as it is, and the build "
+                                            "is not moved there");
         return Refuse(output, "cannot move the new folder into place: " + error.code().message());
     }
     return 0;
