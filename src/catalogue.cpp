@@ -1,6 +1,7 @@
 #include "catalogue.h"
 
 #include "modelorder.h"
+#include "regularfile.h"
 #include "runtime.h"
 
 #include <algorithm>
@@ -231,14 +232,12 @@ std::string ErrnoText(int error)
     throw CatalogueError("Access denied", 0);
 }
 
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+// Over five million cars, each line at least the 98 bytes to its year: more than a
+// player can page through, and memory the quiz would take for nothing.
+[[noreturn]] void TooLarge()
+{
+    throw CatalogueError("File too large (over " + std::to_string(kMostCatalogueBytes >> 20) + " MB)", 0);
+}
 
 } // namespace
 
@@ -331,27 +330,25 @@ void LineCutter::End()
 
 void ReadCatalogueFile(const std::string& path, LineCutter& cutter)
 {
-    // Tested before opening, so that no device is opened; tested again on what was
-    // opened, without waiting for a FIFO's writer, so that nothing slips in between.
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
-        throw CatalogueError(ErrnoText(errno), 0);
-    if (!S_ISREG(status.st_mode))
+    const runtime::RegularFile file(path);
+    if (file.Error() != 0)
+        throw CatalogueError(ErrnoText(file.Error()), 0);
+    if (!file.IsOpen())
         NotARegularFile();
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0)
-        throw CatalogueError(ErrnoText(errno), 0);
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
-        NotARegularFile();
+    if (static_cast<std::uint64_t>(file.Size()) > kMostCatalogueBytes)
+        TooLarge();
     const auto buffer = std::make_unique_for_overwrite<char[]>(kReadBytes);
+    std::uint64_t total = 0;
     while (!cutter.Ended()) {
-        const ssize_t got = ::read(file.fd, buffer.get(), kReadBytes);
+        const ssize_t got = ::read(file.Descriptor(), buffer.get(), kReadBytes);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw CatalogueError(ErrnoText(errno), 0);
         if (got == 0)
             break;
+        if ((total += static_cast<std::uint64_t>(got)) > kMostCatalogueBytes) // it grew while read
+            TooLarge();
         cutter.Feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
     }
     cutter.End();

@@ -5,6 +5,7 @@
 #include "runtime.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ inline constexpr Column kModelColumn{24, 30, "model"};
 inline constexpr Column kManufacturerColumn{54, 40, "manufacturer"};
 inline constexpr Column kYearColumn{94, 4, "year"};
 inline constexpr std::size_t kLineBytesRead = 98; // all the reader uses of a line
+// The largest cars.txt read: a larger one is refused at once.
+inline constexpr std::uint64_t kMostCatalogueBytes = std::uint64_t(512) << 20;
 
 // The bytes of the column that the line holds (fewer, or none, when it ends early).
 std::string_view ColumnBytes(std::string_view line, Column column);

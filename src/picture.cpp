@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -174,8 +176,19 @@ QImage ReadPicture(QIODevice& device, const QString& name)
 QImage ReadPicture(const std::string& path)
 {
     const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(name, file.errorString());
+    QFile file;
+    OpenPicture(path, file, [&](const QString& reason) { Fail(name, reason); });
     return ReadPicture(file, name);
+}
+
+void OpenPicture(const std::string& path, QFile& file, const std::function<void(const QString&)>& fail)
+{
+    runtime::RegularFile opened(path);
+    if (opened.Error() != 0)
+        fail(qt_error_string(opened.Error()));
+    if (!opened.IsOpen())
+        fail(QStringLiteral("it is %1, not a file").arg(QLatin1String(runtime::FileKindText(opened.Kind()))));
+    if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        fail(file.errorString());
+    opened.Release();
 }

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <string>
 
+class QFile;
 class QIODevice;
 
 // More scans than any encoder writes: libjpeg's progressive pictures have 6 (grey), 10
@@ -21,3 +23,8 @@ QImage ReadPicture(const std::string& path);
 
 // The same from a device positioned at its start; name stands for it in the message.
 QImage ReadPicture(QIODevice& device, const QString& name);
+
+// Opens the picture file into `file` to be read, only where it is a regular file and
+// without waiting on a FIFO put in its place; else calls `fail` with the reason, which
+// must not return.
+void OpenPicture(const std::string& path, QFile& file, const std::function<void(const QString&)>& fail);

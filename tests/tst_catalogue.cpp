@@ -474,6 +474,8 @@ void TestCatalogue::notARegularFile_data()
     QTest::newRow("folder") << "folder" << refused;
     QTest::newRow("link to a folder") << "link to folder" << refused;
     QTest::newRow("link to nothing") << "dangling link" << QByteArray("cars.txt: File not found");
+    // Holes on disk: no room taken, but 20 GB to read.
+    QTest::newRow("sparse 20 GB file") << "sparse" << QByteArray("cars.txt: File too large (over 512 MB)");
     QTest::newRow("link to a regular file works")
         << "link to file" << QByteArray("[aaa|A|Alpha|A|between 1970 and 1979]");
 }
@@ -489,6 +491,10 @@ void TestCatalogue::notARegularFile()
         QCOMPARE(::mkfifo(kind == "fifo" ? "cars.txt" : "target", 0600), 0);
     if (kind == "folder")
         fs::create_directory("cars.txt");
+    if (kind == "sparse") {
+        QVERIFY(folder.Write(QByteArray::fromStdString(Line("aaa", "A", "Alpha", "A", "1970"))));
+        fs::resize_file("cars.txt", std::uintmax_t(20) << 30);
+    }
     if (kind == "link to folder")
         fs::create_directory("target");
     if (kind == "link to file")

@@ -6,11 +6,14 @@
 #include "placefolder.h"
 #include "sheet.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -156,9 +160,15 @@ QStringList Listing(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
-        entries << (it.fileInfo().isDir()
-                        ? relative + "/"
-                        : relative + " " + QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha1).toHex());
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            entries << relative + " -> " + info.symLinkTarget();
+        else if (info.isDir())
+            entries << relative + "/";
+        else if (!info.isFile()) // a FIFO or a device: reading it would block or never end
+            entries << relative + " (special)";
+        else
+            entries << relative + " " + QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha1).toHex();
     }
     entries.sort();
     return entries;
@@ -175,6 +185,7 @@ struct Folder {
     QList<QByteArray> lines;
     QByteArray lineEnd = "\n";
     std::map<QString, QByteArray> pictures; // name in pics/: bytes
+    std::map<QString, QString> others;      // name in pics/: "fifo", "folder", or a link's target
     bool catalogue = true;
 
     bool WriteTo(const QString& path) const
@@ -188,6 +199,15 @@ struct Folder {
         for (const auto& [name, bytes] : pictures)
             if (!WriteFile(path + "/pics/" + name, bytes))
                 return false;
+        for (const auto& [name, kind] : others) {
+            const QString at = path + "/pics/" + name;
+            QFile::remove(at);
+            const bool made = kind == "fifo"     ? ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0
+                              : kind == "folder" ? QDir().mkpath(at)
+                                                 : QFile::link(kind, at);
+            if (!made)
+                return false;
+        }
         return true;
     }
 };
@@ -526,6 +546,22 @@ void TestCatalogueTool::check_data()
     const QByteArray allGood = "25 cars, 25 with pictures: ";
     row(
         "nothing wrong", [](Folder&) {}, "", allGood + "no problems", 0);
+    // The quiz counts each as missing, but the one who made the folder needs to know why.
+    for (const auto& [kind, what] : {std::pair<QString, QByteArray>{"fifo", "a named pipe (FIFO)"},
+                                     {"folder", "a folder"},
+                                     {"/dev/zero", "a device"}}) {
+        const QByteArray name = "a picture that is " + what;
+        QTest::newRow(name.constData()) <<
+            [&] {
+                Folder folder = good;
+                folder.others["c11.jpg"] = kind;
+                return folder;
+            }()
+                                        << "cars.txt:12: error: the picture pics/c11.jpg is " + what +
+                                               ", not a file, so the quiz counts it as missing\n"
+                                        << QByteArray("cars.txt: 25 cars, 24 with pictures: 1 error, 0 warnings\n")
+                                        << 1;
+    }
     row(
         "a year that is no integer", [](Folder& f) { f.lines[2].replace(94, 4, "19x2"); },
         "cars.txt:3: error: \"19x2\" is an invalid integer (the year, bytes 95-98)\n", allGood + "1 error, 0 warnings",
@@ -906,6 +942,17 @@ void TestCatalogueTool::badInput_data()
         Exactly("out: error: its pics/ holds the photo out/pics/p.jpg, which building replaces: build into another "
                 "folder\n"),
         {"--force", "--photos-in-output"});
+    // Each would block the read or never end it; each is refused at once.
+    for (const auto& [option, file, what] :
+         {std::tuple<const char*, const char*, const char*>{"--sheet-fifo", "sheet.csv", "a named pipe (FIFO)"},
+          {"--sheet-device", "sheet.csv", "a device"},
+          {"--sheet-folder", "sheet.csv", "a folder"}}) {
+        const QByteArray name = QByteArray("a spreadsheet that is ") + what;
+        row(name.constData(), {}, one, Exactly(QString("%1: error: is %2, not a file\n").arg(file, what)), {option});
+    }
+    row("a photo that is a named pipe", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), {},
+        Exactly("sheet.csv:2: error: row 2: the photo photos/p.jpg is a named pipe (FIFO), not a file\n"),
+        {"--photo-fifo"});
     row("--force into a link to a quiz folder", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
         Exactly("out: error: it is a link: name the folder itself\n"), {"--force", "--output-link"});
     row("--force into a folder that is no quiz folder", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
@@ -928,6 +975,15 @@ void TestCatalogueTool::badInput()
     QString photoFolder = "photos";
     if (options.removeAll("--existing-output") > 0)
         QVERIFY(GoodFolder().WriteTo(dir.filePath("out")));
+    const QByteArray sheetPath = QFile::encodeName(dir.filePath("sheet.csv"));
+    if (options.removeAll("--sheet-fifo") > 0)
+        QVERIFY(QFile::remove(sheetPath) && ::mkfifo(sheetPath.constData(), 0600) == 0);
+    if (options.removeAll("--sheet-device") > 0)
+        QVERIFY(QFile::remove(sheetPath) && QFile::link("/dev/zero", sheetPath));
+    if (options.removeAll("--sheet-folder") > 0)
+        QVERIFY(QFile::remove(sheetPath) && QDir().mkpath(sheetPath));
+    if (options.removeAll("--photo-fifo") > 0)
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("photos/p.jpg")).constData(), 0600) == 0);
     if (options.removeAll("--output-link") > 0) {
         QVERIFY(GoodFolder().WriteTo(dir.filePath("quiz")));
         QVERIFY(QFile::link("quiz", dir.filePath("out")));

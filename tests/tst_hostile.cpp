@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -19,8 +20,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -264,6 +268,8 @@ private slots:
     void millionCars();
     void catalogueNotARegularFile_data();
     void catalogueNotARegularFile();
+    void pictureSwappedForNoFile_data();
+    void pictureSwappedForNoFile();
 
 private:
     void StaysResponsive(TfCars& window);
@@ -596,6 +602,49 @@ void TestHostile::catalogueNotARegularFile()
     QCOMPARE(window->NCars, 0);
     QCOMPARE(window->ui.cobQuestions->count(), 0);
     StaysResponsive(*window);
+}
+
+// What stands at a picture's path once the window has seen a file there: the load must
+// refuse it at once, never wait for a FIFO's writer or read a device without end.
+void TestHostile::pictureSwappedForNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is a named pipe (FIFO), not a file";
+    QTest::newRow("link to /dev/zero") << "/dev/zero"
+                                       << "it is a device, not a file";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a file";
+}
+
+void TestHostile::pictureSwappedForNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = QFile::encodeName(dir.filePath("car.jpg")).toStdString();
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(dir.filePath("car.jpg")));
+    else
+        QVERIFY(QFile::link(kind, dir.filePath("car.jpg")));
+    // On a thread of its own, so that a load that blocks fails the test instead of hanging it.
+    auto promise = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> loaded = promise->get_future();
+    std::thread([promise, path] {
+        try {
+            ReadPicture(path);
+            promise->set_value("loaded");
+        } catch (const std::runtime_error& error) {
+            promise->set_value(error.what());
+        }
+    }).detach();
+    QVERIFY2(loaded.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "the load did not return");
+    QCOMPARE(QString::fromStdString(loaded.get()),
+             "Cannot load picture " + QString::fromStdString(path) + ": " + reason);
 }
 
 int main(int argc, char* argv[])

@@ -4,6 +4,7 @@
 #include "parallel.h"
 #include "placefolder.h"
 #include "problems.h"
+#include "regularfile.h"
 #include "sheet.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,37 @@ private:
     int previous_;
 };
 
+// Far more than the rows of any catalogue: a larger file is no spreadsheet of cars.
+constexpr qint64 kMostSheetBytes = qint64(64) << 20;
+
+// Reads the spreadsheet file whole, if it is a regular file of a sane size; else says why not.
+std::optional<std::string> ReadSheetFile(const QString& path, QByteArray& bytes)
+{
+    const std::string tooLarge =
+        "is larger than " + std::to_string(kMostSheetBytes >> 20) + " MB, more than any spreadsheet of cars";
+    runtime::RegularFile opened(QFile::encodeName(path).toStdString());
+    if (opened.Error() != 0)
+        return "cannot be read: " + qt_error_string(opened.Error()).toStdString();
+    if (!opened.IsOpen())
+        return std::string("is ") + runtime::FileKindText(opened.Kind()) + ", not a file";
+    if (opened.Size() > kMostSheetBytes)
+        return tooLarge;
+    QFile file;
+    if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return "cannot be read: " + file.errorString().toStdString();
+    const qint64 size = opened.Size();
+    opened.Release();
+    bytes = file.read(std::min(size, kMostSheetBytes) + 1);
+    // A file that grew since it was opened is read on, up to the bound.
+    for (QByteArray more; bytes.size() <= kMostSheetBytes && !(more = file.read(1 << 20)).isEmpty();)
+        bytes += more;
+    if (file.error() != QFileDevice::NoError)
+        return "cannot be read: " + file.errorString().toStdString();
+    if (bytes.size() > kMostSheetBytes)
+        return tooLarge;
+    return std::nullopt;
+}
+
 constexpr int kStopped = 130; // as a shell reports a program ended by Ctrl+C
 
 } // namespace
@@ -152,12 +184,9 @@ int BuildCommand(const BuildOptions& options)
     if (replace && !IsQuizFolder(PathOf(output)))
         return Refuse(output, "the folder holds no cars.txt, so it is no quiz folder that --force may replace");
     const std::string sheetName = options.sheet.toStdString();
-    QFile sheetFile(options.sheet);
-    if (!sheetFile.open(QIODevice::ReadOnly))
-        return Refuse(options.sheet, "cannot be read: " + sheetFile.errorString().toStdString());
-    const QByteArray bytes = sheetFile.readAll();
-    if (sheetFile.error() != QFileDevice::NoError)
-        return Refuse(options.sheet, "cannot be read: " + sheetFile.errorString().toStdString());
+    QByteArray bytes;
+    if (const std::optional<std::string> why = ReadSheetFile(options.sheet, bytes))
+        return Refuse(options.sheet, *why);
     if (!QFileInfo(options.photos).isDir())
         return Refuse(options.photos, "is no folder of photos");
 

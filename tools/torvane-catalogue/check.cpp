@@ -6,6 +6,7 @@
 #include "parallel.h"
 #include "photo.h"
 #include "picture.h"
+#include "regularfile.h"
 #include "runtime.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -204,14 +206,13 @@ private:
             const auto error = [&](const std::string& text) {
                 finding.problem = Problem{line.number, Severity::Error, "the picture " + shown + " " + text};
             };
-            if (!runtime::FileExists(path))
-                return error("is missing");
             const QString file = QString::fromStdString(path);
-            QFile picture(file);
-            if (!picture.open(QIODevice::ReadOnly))
-                return error("cannot be read: " + picture.errorString().toStdString());
+            QFile picture;
+            if (const std::optional<std::string> why = OpenPictureFile(path, picture))
+                return error(*why);
             if (!picture.read(2).startsWith("\xff\xd8")) {
-                const QByteArray format = QImageReader::imageFormat(file);
+                picture.seek(0);
+                const QByteArray format = QImageReader::imageFormat(&picture);
                 return error(format.isEmpty() ? "is no JPEG" : "is no JPEG but " + format.toUpper().toStdString());
             }
             const CapturedMessages captured;
@@ -228,7 +229,8 @@ private:
                 finding.complaint = Problem{line.number, Severity::Warning,
                                             "the picture " + shown + " made the decoder complain: " +
                                                 captured.Messages().join(QStringLiteral("; ")).toStdString()};
-            const QSize size = QImageReader(file).size();
+            picture.seek(0);
+            const QSize size = QImageReader(&picture).size();
             if (size.width() > kPictureSize.width() || size.height() > kPictureSize.height())
                 finding.sizeWarning =
                     Problem{line.number, Severity::Warning,
@@ -244,6 +246,24 @@ private:
         }
         for (const CheckedLine& line : lines_)
             report_.withPictures += shows[line.car.PicName] ? 1 : 0;
+    }
+
+    // Opens a line's picture as the quiz would read it, or says why the quiz cannot.
+    static std::optional<std::string> OpenPictureFile(const std::string& path, QFile& picture)
+    {
+        runtime::RegularFile opened(path);
+        if (opened.Error() == ENOENT || opened.Error() == ENOTDIR)
+            return "is missing";
+        if (opened.Error() != 0)
+            return "cannot be read: " + qt_error_string(opened.Error()).toStdString() +
+                   ", so the quiz counts it as missing";
+        if (!opened.IsOpen())
+            return std::string("is ") + runtime::FileKindText(opened.Kind()) +
+                   ", not a file, so the quiz counts it as missing";
+        if (!picture.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return "cannot be read: " + picture.errorString().toStdString();
+        opened.Release();
+        return std::nullopt;
     }
 
     static std::string Size(QSize size)

@@ -1,6 +1,7 @@
 #include "photo.h"
 
 #include "capturedmessages.h"
+#include "regularfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -35,11 +37,17 @@ QSize ScaledSize(QSize upright, bool fill)
 
 QByteArray ReadPhoto(const QString& photo)
 {
-    QFile file(photo);
-    if (!QFileInfo(file).isFile())
-        Fail(QFileInfo::exists(photo) ? QStringLiteral("is no file") : QStringLiteral("is missing"));
-    if (!file.open(QIODevice::ReadOnly))
+    runtime::RegularFile opened(QFile::encodeName(photo).toStdString());
+    if (opened.Error() == ENOENT || opened.Error() == ENOTDIR)
+        Fail(QStringLiteral("is missing"));
+    if (opened.Error() != 0)
+        Fail(QStringLiteral("cannot be read: ") + qt_error_string(opened.Error()));
+    if (!opened.IsOpen())
+        Fail(QStringLiteral("is %1, not a file").arg(QLatin1String(runtime::FileKindText(opened.Kind()))));
+    QFile file;
+    if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         Fail(QStringLiteral("cannot be read: ") + file.errorString());
+    opened.Release();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         Fail(QStringLiteral("cannot be read: ") + file.errorString());
