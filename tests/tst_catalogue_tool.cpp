@@ -447,6 +447,16 @@ void TestCatalogueTool::sheetProblems_data()
         "year\n",
         0);
     row("a header only", kHeader, "s.csv: error: the spreadsheet has no cars, only its header row\n", 0);
+    // 36 x 36 x 36 names of letters and digits, less the four Windows keeps for devices.
+    const auto rows = [](int count) {
+        QByteArray sheet = kHeader;
+        for (int i = 0; i < count; ++i)
+            sheet += "p.jpg,Ford,Model T,Ford,1908\n";
+        return sheet;
+    };
+    row("as many rows as there are picture names", rows(46652), "", 46652);
+    row("more rows than there are picture names", rows(46653),
+        "s.csv:2: error: row 2: the spreadsheet has 46653 rows, more than the 46652 picture names there are\n", 0);
     row("columns apart by semicolons", "photo;make;model;manufacturer;year\n",
         "s.csv:1: error: row 1: the header row reads \"photo;make;model;manufacturer;year\": save the spreadsheet "
         "as CSV with commas between its columns\n",

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -62,12 +64,17 @@ bool ReservedName(std::string_view name)
     return name == "con" || name == "prn" || name == "aux" || name == "nul";
 }
 
+constexpr std::string_view kNameSymbols = "0123456789abcdefghijklmnopqrstuvwxyz";
+// Every name of three such symbols but those Windows keeps.
+constexpr std::size_t kMostNames = kNameSymbols.size() * kNameSymbols.size() * kNameSymbols.size() - 4;
+
 // A lower-case name from the row's own letters and digits (the model's first), else the
-// first free one of a fixed sequence; empty when every name is taken.
+// first free one of a fixed sequence; empty when every name is taken. Names are only
+// ever added, so the sequence is searched on from where the last search ended, `next`.
 template <class Taken>
-std::string MadeName(std::string base, Taken taken)
+std::string MadeName(std::string base, Taken taken, std::size_t& next)
 {
-    static constexpr std::string_view symbols = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static constexpr std::string_view symbols = kNameSymbols;
     base += "car";
     const auto free = [&](const std::string& name) { return !taken(name) && !ReservedName(name); };
     if (const std::string name = base.substr(0, 3); free(name))
@@ -75,11 +82,12 @@ std::string MadeName(std::string base, Taken taken)
     for (const char last : base.substr(3) + std::string(symbols))
         if (const std::string name = base.substr(0, 2) + last; free(name))
             return name;
-    for (const char a : symbols)
-        for (const char b : symbols)
-            for (const char c : symbols)
-                if (const std::string name{a, b, c}; free(name))
-                    return name;
+    const std::size_t count = symbols.size();
+    for (; next < count * count * count; ++next)
+        if (const std::string name{symbols[next / (count * count)], symbols[next / count % count],
+                                   symbols[next % count]};
+            free(name))
+            return name;
     return {};
 }
 
@@ -113,6 +121,12 @@ public:
         }
         if (!ReadHeader(records.front()))
             return std::move(sheet_);
+        if (records.size() - 1 > kMostNames) {
+            Error(records[1].line, records[1].row,
+                  "the spreadsheet has " + std::to_string(records.size() - 1) + " rows, more than the " +
+                      std::to_string(kMostNames) + " picture names there are");
+            return std::move(sheet_);
+        }
         for (auto record = records.begin() + 1; record != records.end(); ++record)
             ReadRow(*record);
         if (sheet_.cars.empty() && !sheet_.Failed())
@@ -249,31 +263,29 @@ private:
     // Given names first, so that a made name never takes one; then the made ones in row order.
     void NameCars()
     {
-        std::set<std::string> taken; // lower case
-        std::vector<std::size_t> givenBy;
-        std::vector<std::string> given;
+        std::unordered_set<std::string> taken;                // lower case
+        std::unordered_map<std::string, std::size_t> givenBy; // the row that gave the name first
         for (const Row& row : rows_) {
             if (row.givenName.empty())
                 continue;
             SheetCar& car = sheet_.cars[row.index];
-            const auto same = std::find(given.begin(), given.end(), row.givenName);
-            if (same != given.end()) {
+            if (const auto [same, first] = givenBy.try_emplace(row.givenName, car.row); !first) {
                 Error(car.line, car.row,
-                      "the picture name " + Quoted(row.givenName) + " is row " +
-                          std::to_string(givenBy[std::size_t(same - given.begin())]) + "'s too");
+                      "the picture name " + Quoted(row.givenName) + " is row " + std::to_string(same->second) +
+                          "'s too");
                 continue;
             }
-            given.push_back(row.givenName);
-            givenBy.push_back(car.row);
             taken.insert(Lower(row.givenName));
             car.picName = row.givenName;
         }
+        std::size_t next = 0;
         for (const Row& row : rows_) {
             SheetCar& car = sheet_.cars[row.index];
             if (!row.givenName.empty())
                 continue;
-            car.picName = MadeName(LettersAndDigits(row.model + row.make + row.manufacturer),
-                                   [&](const std::string& name) { return taken.count(name) > 0; });
+            car.picName = MadeName(
+                LettersAndDigits(row.model + row.make + row.manufacturer),
+                [&](const std::string& name) { return taken.count(name) > 0; }, next);
             if (car.picName.empty()) {
                 Error(car.line, car.row, "every three-letter picture name is taken");
                 continue;
