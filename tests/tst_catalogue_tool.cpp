@@ -47,9 +47,11 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const QStringList& arguments, const QString& folder = {},
-                const QString& program = TORVANE_CATALOGUE_TOOL)
+                const QString& program = TORVANE_CATALOGUE_TOOL, const QString& outputFile = {})
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
@@ -284,6 +286,9 @@ private slots:
     void badInput_data();
     void badInput();
     void readOnlyDisk();
+    void fullDisk();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
     void forceReplacesOnlyWhatItBuilds();
     void placeFolder_data();
     void placeFolder();
@@ -473,6 +478,16 @@ void TestCatalogueTool::sheetProblems_data()
         "s.csv:2: error: row 2: the year \"19080\" is longer than its 4 bytes\n", 0);
     row("a year that is no number", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19O8\n"),
         "s.csv:2: error: row 2: the year \"19O8\" is no whole number\n", 0);
+    // Bytes a reader cannot see are shown, not left to cut the message or hide in it.
+    row("a NUL in the year",
+        kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19\0"
+                             "8\n",
+                             29),
+        "s.csv:2: error: row 2: the year \"19\\08\" is no whole number\n", 0);
+    row("a byte-order mark twice", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + kHeader,
+        "s.csv:1: error: row 1: no column \"photo\": the header row names \"\\uFEFFphoto\", \"make\", \"model\", "
+        "\"manufacturer\", \"year\"\n",
+        0);
     row("a year in the runtime's hexadecimal", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,$774\n"), "", 1);
     row("no photo", kHeader + QByteArray(",Ford,Model T,Ford,1908\n"), "s.csv:2: error: row 2: no photo\n", 0);
     row("a picture name of two bytes", "name," + QByteArray(kHeader) + "ab,p.jpg,Ford,Model T,Ford,1908\n",
@@ -1034,6 +1049,50 @@ void TestCatalogueTool::readOnlyDisk()
                                 dir.path(), unshare);
     QVERIFY2(run.exitCode != 99, run.err);
     QCOMPARE(run.err, QByteArray("disk/out: error: cannot make a folder beside it: Read-only file system\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestCatalogueTool::fullDisk()
+{
+    // A disk with room for the catalogue and not for its picture, in a mount namespace of
+    // this test's own.
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        QSKIP("needs unshare (util-linux)");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.filePath("sheet.csv"), kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n")));
+    QVERIFY(WriteFile(dir.filePath("photos/p.jpg"), QuizJpeg()));
+    QVERIFY(QDir().mkpath(dir.filePath("disk")));
+    const ToolRun probe = RunTool({"-rm", "true"}, dir.path(), unshare);
+    if (probe.exitCode != 0)
+        QSKIP("this system allows no mount namespace: " + probe.err);
+    const ToolRun run =
+        RunTool({"-rm", "sh", "-c", "mount -t tmpfs -o size=4k tmpfs disk || exit 99; exec \"$0\" \"$@\"",
+                 TORVANE_CATALOGUE_TOOL, "build", "sheet.csv", "photos", "disk/out"},
+                dir.path(), unshare);
+    QVERIFY2(run.exitCode != 99, run.err);
+    QCOMPARE(run.err,
+             QByteArray("sheet.csv:2: error: row 2: cannot write its picture pics/mod.jpg: No space left on device\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+// What a command writes to standard output is its result: where it cannot be written,
+// the command fails and says why.
+void TestCatalogueTool::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("export") << QStringList{"export", TORVANE_DATA_DIR};
+    QTest::newRow("check") << QStringList{"check", TORVANE_DATA_DIR};
+}
+
+void TestCatalogueTool::outputThatCannotBeWritten()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo("/dev/full").exists())
+        QSKIP("needs /dev/full");
+    const ToolRun run = RunTool(arguments, {}, TORVANE_CATALOGUE_TOOL, "/dev/full");
+    QCOMPARE(run.err, QByteArray("torvane-catalogue: cannot write to standard output: No space left on device\n"));
     QCOMPARE(run.exitCode, 1);
 }
 

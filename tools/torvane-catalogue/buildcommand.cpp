@@ -13,8 +13,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -106,16 +111,29 @@ private:
     fs::path path_;
 };
 
+// Writes the whole file, or says why not with the system's own words ("No space left on
+// device"), where Qt would say only "Unknown error".
 bool WriteFile(const QString& path, const QByteArray& bytes, std::string& reason)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return true;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        written = wrote > 0;
+        done += written ? wrote : 0;
     }
-    reason = file.errorString().toStdString();
-    return false;
+    const int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (!written)
+        reason = std::strerror(error);
+    return written;
 }
 
 // Qt's allocation limit raised for photos while they are read, and the quiz's own again

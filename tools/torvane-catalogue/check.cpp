@@ -321,7 +321,6 @@ int PrintCheckReport(const CheckReport& report, const std::string& shownFile)
     summary += errors + warnings == 0
                    ? "no problems"
                    : Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings");
-    std::printf("%s\n", summary.c_str());
-    std::fflush(stdout);
+    std::printf("%s\n", summary.c_str()); // flushed as the command ends, where a failure is told
     return errors > 0 ? 1 : 0;
 }

@@ -6,8 +6,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +41,19 @@ void StopOnSignals()
 #else
     std::signal(SIGINT, Stop);
 #endif
+}
+
+// A command's output that could not be written (a full disk, a closed pipe) is a failure
+// of the command, with its cause.
+int Finished(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    const int error = errno;
+    std::fprintf(stderr, "torvane-catalogue: cannot write to standard output: %s\n",
+                 error != 0 ? std::strerror(error) : "a write failed");
+    return 1;
 }
 
 } // namespace
@@ -105,7 +120,7 @@ int main(int argc, char* argv[])
         if (rest.size() > 1)
             return UsageError(QStringLiteral("%1 takes one folder at most").arg(command));
         const QString folder = rest.isEmpty() ? QStringLiteral(".") : rest.first();
-        return command == QLatin1String("check") ? CheckCommand(folder, threads) : ExportCommand(folder);
+        return Finished(command == QLatin1String("check") ? CheckCommand(folder, threads) : ExportCommand(folder));
     }
     if (command == QLatin1String("build")) {
         if (rest.size() != 3)
@@ -117,7 +132,7 @@ int main(int argc, char* argv[])
             return UsageError(QStringLiteral("--background needs a colour such as white or #336699, not \"%1\"")
                                   .arg(parser.value(background)));
         StopOnSignals();
-        return BuildCommand(options);
+        return Finished(BuildCommand(options));
     }
     return UsageError(QStringLiteral("no command \"%1\": check, build or export").arg(command));
 }

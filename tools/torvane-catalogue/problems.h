@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class Severity { Warning, Error };
@@ -15,6 +16,11 @@ struct Problem {
 
 using Problems = std::vector<Problem>;
 
+// Bytes a reader cannot see shown as they are: NUL as \0, other control bytes as \xNN,
+// a byte-order mark as \uFEFF.
+std::string Visible(std::string_view text);
+
+// FILE:LINE: error: text, as a compiler writes it, every byte visible.
 std::string FormatProblem(const std::string& file, const Problem& problem);
 std::size_t CountOf(const Problems& problems, Severity severity);
 // "1 error", "2 warnings"
