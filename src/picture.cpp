@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include "capturedmessages.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -162,6 +163,9 @@ QImage ReadPicture(QIODevice& device, const QString& name)
 {
     const auto fail = [&](const QString& reason) { Fail(name, reason); };
     Walk(device, fail);
+    // Where the decoder gives up, its own words say why ("Unsupported JPEG data precision
+    // 12"); Qt's error says only that it could not.
+    const CapturedMessages captured;
     // The kind is decided by content, whatever the file's name: the walk saw a JPEG.
     QImageReader reader(&device, "jpeg");
     const QSize size = reader.size(); // from the header, before any pixel
@@ -169,7 +173,9 @@ QImage ReadPicture(QIODevice& device, const QString& name)
         fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
     QImage image;
     if (!reader.read(&image))
-        fail(reader.errorString());
+        fail(captured.Messages().isEmpty()
+                 ? reader.errorString()
+                 : reader.errorString() + QStringLiteral(": ") + captured.Messages().join(QStringLiteral("; ")));
     return image;
 }
 

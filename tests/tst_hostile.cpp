@@ -113,6 +113,20 @@ Writer Scans(int scans, bool markerWithoutLength = false)
     };
 }
 
+// A good JPEG with one byte changed: the one `offset` bytes after its first marker of
+// this kind (so 0xC0, 4 is the frame's sample precision, 0xC0, 1 its kind).
+Writer Patched(unsigned char marker, int offset, unsigned char value)
+{
+    return [=](const std::string& file) {
+        Kind(Picture::Jpeg)(file);
+        QFile picture(QFile::decodeName(file.c_str()));
+        QVERIFY(picture.open(QIODevice::ReadWrite));
+        const qsizetype at = picture.readAll().indexOf(QByteArray("\xff") + char(marker));
+        QVERIFY(at > 0);
+        QVERIFY(picture.seek(at + offset) && picture.putChar(char(value)));
+    };
+}
+
 const QString kTooManyScans = QStringLiteral("it has more than %1 scans, more than any encoder writes").arg(kMostScans);
 
 // Kinds of picture that tst_window and tst_slideshow already play are left out here
@@ -151,6 +165,10 @@ std::vector<Hostile> HostileCases()
         {"as many scans as any encoder writes", "scn", "pics/scn.jpg", Scans(kMostScans), kShown, kShown},
         {"more scans than any encoder writes", "scn", "pics/scn.jpg", Scans(kMostScans + 1), kError, kError,
          kTooManyScans},
+        {"12-bit JPEG", "p12", "pics/p12.jpg", Patched(0xc0, 4, 12), kError, kError,
+         "Unable to read image data: Unsupported JPEG data precision 12"},
+        {"lossless JPEG", "lls", "pics/lls.jpg", Patched(0xc0, 1, 0xc3), kError, kError,
+         "Unable to read image data: Unsupported JPEG process: SOF type 0xc3"},
         {"more scans, behind a marker that claims no length", "scn", "pics/scn.jpg", Scans(kMostScans + 1, true),
          kError, kError, "a marker claims a length of 0, less than its own two bytes"},
     };
