@@ -29,12 +29,6 @@ CapturedMessages::CapturedMessages() : outer_(current)
 CapturedMessages::~CapturedMessages()
 {
     current = outer_;
-    for (const QString& message : messages_) {
-        if (outer_)
-            outer_->Add(message);
-        else if (previous)
-            previous(QtWarningMsg, QMessageLogContext(), message);
-    }
 }
 
 void CapturedMessages::Add(const QString& message)

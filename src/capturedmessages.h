@@ -5,8 +5,7 @@
 
 #include <QStringList>
 
-// Catches the log messages of the thread it lives on, for as long as it lives; then hands
-// them on to the one it was made inside, or else to the log.
+// Catches the log messages of the thread it lives on, for as long as it lives.
 class CapturedMessages {
 public:
     CapturedMessages();

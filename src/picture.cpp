@@ -163,19 +163,26 @@ QImage ReadPicture(QIODevice& device, const QString& name)
 {
     const auto fail = [&](const QString& reason) { Fail(name, reason); };
     Walk(device, fail);
-    // Where the decoder gives up, its own words say why ("Unsupported JPEG data precision
-    // 12"); Qt's error says only that it could not.
-    const CapturedMessages captured;
     // The kind is decided by content, whatever the file's name: the walk saw a JPEG.
     QImageReader reader(&device, "jpeg");
-    const QSize size = reader.size(); // from the header, before any pixel
-    if (size.isValid() && TooLarge(size.width(), size.height()))
-        fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
     QImage image;
-    if (!reader.read(&image))
-        fail(captured.Messages().isEmpty()
-                 ? reader.errorString()
-                 : reader.errorString() + QStringLiteral(": ") + captured.Messages().join(QStringLiteral("; ")));
+    QStringList said; // what the decoder logged
+    bool read = false;
+    {
+        const CapturedMessages captured;
+        const QSize size = reader.size(); // from the header, before any pixel
+        if (size.isValid() && TooLarge(size.width(), size.height()))
+            fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
+        read = reader.read(&image);
+        said = captured.Messages();
+    }
+    // Where the decoder gives up, its own words say why ("Unsupported JPEG data precision
+    // 12"); Qt's error says only that it could not.
+    if (!read)
+        fail(said.isEmpty() ? reader.errorString()
+                            : reader.errorString() + QStringLiteral(": ") + said.join(QStringLiteral("; ")));
+    for (const QString& message : said) // handed on, to whoever listens
+        qWarning("%s", qPrintable(message));
     return image;
 }
 

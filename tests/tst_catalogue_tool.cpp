@@ -662,7 +662,8 @@ void TestCatalogueTool::check_data()
         "25 cars, 24 with pictures: 1 error, 0 warnings", 1);
     row(
         "a picture that cannot be decoded", [](Folder& f) { f.pictures["c13.jpg"] = "\xff\xd8 not a picture"; },
-        "cars.txt:14: error: the picture pics/c13.jpg cannot be decoded: Unable to read image data\n",
+        "cars.txt:14: error: the picture pics/c13.jpg cannot be decoded: Unable to read image data: Corrupt JPEG "
+        "data: 14 extraneous bytes before marker 0xd9; JPEG datastream contains no image\n",
         "25 cars, 24 with pictures: 1 error, 0 warnings", 1);
     row(
         "a picture cut short", [](Folder& f) { f.pictures["c14.jpg"] = QuizJpeg().left(QuizJpeg().size() / 2); },
