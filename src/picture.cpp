@@ -89,10 +89,9 @@ private:
 constexpr qint64 kMetadataBytes = qint64(64) << 20;
 constexpr qint64 kBytesPerSample = 16;
 
-// Walks the markers of the JPEG on the device from its start, up to its end marker,
-// and leaves the device at its start again. Fails on what is no JPEG or has more
-// scans than any encoder writes; leaves everything else to the decoder.
-void Walk(QIODevice& device, const std::function<void(const QString&)>& fail)
+} // namespace
+
+void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail)
 {
     ByteStream stream(device);
     const int first = stream.Next();
@@ -145,6 +144,8 @@ void Walk(QIODevice& device, const std::function<void(const QString&)>& fail)
         fail(device.errorString());
 }
 
+namespace {
+
 // Whether decoding a picture of this size would need more than Qt allows a picture.
 bool TooLarge(qint64 width, qint64 height)
 {
@@ -162,7 +163,7 @@ bool TooLarge(qint64 width, qint64 height)
 QImage ReadPicture(QIODevice& device, const QString& name)
 {
     const auto fail = [&](const QString& reason) { Fail(name, reason); };
-    Walk(device, fail);
+    WalkJpeg(device, fail);
     // The kind is decided by content, whatever the file's name: the walk saw a JPEG.
     QImageReader reader(&device, "jpeg");
     QImage image;

@@ -16,6 +16,12 @@ class QIODevice;
 // largest size Qt allows, so this keeps the slowest picture near a second.
 constexpr int kMostScans = 32;
 
+// Walks the markers of the JPEG on the device from its start, up to its end marker, and
+// leaves the device at its start again. Calls `fail`, which must not return, on what is
+// no JPEG, has more scans than any encoder writes, or goes on too long without its end;
+// leaves everything else to the decoder.
+void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail);
+
 // Reads the JPEG file, or throws std::runtime_error "Cannot load picture <path>: <reason>".
 // The kind and size are checked from the header before any pixel is decoded, and
 // nothing after the picture's end is read.

@@ -3,6 +3,7 @@
 // spreadsheet reader and picture names on their own.
 #include "catalogueline.h"
 #include "csv.h"
+#include "parallel.h"
 #include "placefolder.h"
 #include "sheet.h"
 
@@ -25,10 +26,13 @@
 #include <QTest>
 #include <QTransform>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -290,6 +294,8 @@ private slots:
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
     void forceReplacesOnlyWhatItBuilds();
+    void heavyQuizPictureIsMadeAgain();
+    void memoryBudget();
     void placeFolder_data();
     void placeFolder();
     void usage_data();
@@ -976,6 +982,10 @@ void TestCatalogueTool::badInput_data()
         const QByteArray name = QByteArray("a spreadsheet that is ") + what;
         row(name.constData(), {}, one, Exactly(QString("%1: error: is %2, not a file\n").arg(file, what)), {option});
     }
+    row("a photo of 200 MB without its end", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
+        "^sheet.csv:2: error: row 2: the photo photos/p.jpg cannot be decoded: it has no end within its first "
+        "[0-9]+ MB\n$",
+        {"--photo-sparse"});
     row("a photo that is a named pipe", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), {},
         Exactly("sheet.csv:2: error: row 2: the photo photos/p.jpg is a named pipe (FIFO), not a file\n"),
         {"--photo-fifo"});
@@ -1008,6 +1018,10 @@ void TestCatalogueTool::badInput()
         QVERIFY(QFile::remove(sheetPath) && QFile::link("/dev/zero", sheetPath));
     if (options.removeAll("--sheet-folder") > 0)
         QVERIFY(QFile::remove(sheetPath) && QDir().mkpath(sheetPath));
+    if (options.removeAll("--photo-sparse") > 0) { // holes on disk, but 200 MB to read
+        const QString photo = dir.filePath("photos/p.jpg");
+        QVERIFY(QFile::resize(photo, QFileInfo(photo).size() - 2) && QFile::resize(photo, qint64(200) << 20));
+    }
     if (options.removeAll("--photo-fifo") > 0)
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("photos/p.jpg")).constData(), 0600) == 0);
     if (options.removeAll("--output-link") > 0) {
@@ -1095,6 +1109,52 @@ void TestCatalogueTool::outputThatCannotBeWritten()
     const ToolRun run = RunTool(arguments, {}, TORVANE_CATALOGUE_TOOL, "/dev/full");
     QCOMPARE(run.err, QByteArray("torvane-catalogue: cannot write to standard output: No space left on device\n"));
     QCOMPARE(run.exitCode, 1);
+}
+
+// A 400 x 300 JPEG is kept byte for byte only where it is light: one that carries
+// megabytes of comments is made again, as the quiz may refuse it.
+void TestCatalogueTool::heavyQuizPictureIsMadeAgain()
+{
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray heavy = QuizJpeg();
+    const QByteArray comment = QByteArray("\xff\xfe\xff\xff", 4) + QByteArray(0xffff - 2, 'x');
+    for (int i = 0; i < 48; ++i) // 3 MB
+        heavy.insert(2, comment);
+    QVERIFY(WriteFile(dir.filePath("photos/p.jpg"), heavy));
+    QVERIFY(WriteFile(dir.filePath("photos/q.jpg"), QuizJpeg()));
+    QVERIFY(WriteFile(dir.filePath("sheet.csv"),
+                      kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\nq.jpg,Ford,Model A,Ford,1927\n")));
+    const ToolRun run = RunTool({"build", "sheet.csv", "photos", "out"}, dir.path());
+    QVERIFY2(run.exitCode == 0, run.err);
+    const QByteArray made = ReadFile(dir.filePath("out/pics/mod.jpg"));
+    QVERIFY2(made.size() < 1 << 20, QByteArray::number(made.size()));
+    QCOMPARE(QImage::fromData(made).size(), QSize(400, 300));
+    QCOMPARE(ReadFile(dir.filePath("out/pics/moe.jpg")), QuizJpeg()); // the light one, as it was
+}
+
+// Photos decoded at once share a budget: a share waits while others hold too much,
+// and one alone goes on whatever it needs.
+void TestCatalogueTool::memoryBudget()
+{
+    MemoryBudget budget(100);
+    auto first = std::make_unique<MemoryBudget::Share>(budget, 80);
+    {
+        const MemoryBudget::Share more(budget, 20);
+    } // what is left is there to take
+    std::atomic<bool> taken{false};
+    std::thread second([&] {
+        const MemoryBudget::Share share(budget, 50);
+        taken = true;
+    });
+    QTest::qWait(100);
+    QVERIFY2(!taken, "a share was taken while the budget was held");
+    first.reset();
+    second.join();
+    QVERIFY(taken);
+    {
+        const MemoryBudget::Share alone(budget, 1000);
+    } // more than all: alone, it goes on
 }
 
 void TestCatalogueTool::forceReplacesOnlyWhatItBuilds()

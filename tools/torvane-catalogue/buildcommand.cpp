@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -183,6 +184,10 @@ std::optional<std::string> ReadSheetFile(const QString& path, QByteArray& bytes)
     return std::nullopt;
 }
 
+// What the photos being decoded at once may take together: a photo of 50 megapixels
+// takes 400 MB, one of 16 bits a pixel twice that.
+constexpr long long kBuildMemoryBytes = 2LL << 30;
+
 constexpr int kStopped = 130; // as a shell reports a program ended by Ctrl+C
 
 } // namespace
@@ -245,6 +250,7 @@ int BuildCommand(const BuildOptions& options)
     std::vector<std::optional<Problem>> failures(sheet.cars.size()), complaints(sheet.cars.size());
     {
         const PhotoAllocationLimit limit;
+        MemoryBudget memory(kBuildMemoryBytes);
         ForEachIndex(sheet.cars.size(), options.threads, [&](std::size_t i) {
             const SheetCar& car = sheet.cars[i];
             const QString photo = photoPath(car);
@@ -253,9 +259,11 @@ int BuildCommand(const BuildOptions& options)
             };
             QuizPicture picture;
             try {
-                picture = MakeQuizPicture(photo, options.style);
+                picture = MakeQuizPicture(photo, options.style, &memory);
             } catch (const PhotoError& error) {
                 return fail("the photo " + photo.toStdString() + " " + error.what());
+            } catch (const std::bad_alloc&) {
+                return fail("the photo " + photo.toStdString() + " needs more memory to decode than there is");
             }
             if (!picture.complaints.isEmpty())
                 complaints[i] = Problem{

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -56,4 +57,22 @@ void ForEachIndex(std::size_t count, unsigned threads, const std::function<void(
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+}
+
+MemoryBudget::Share::Share(MemoryBudget& budget, long long bytes) : budget_(budget), bytes_(bytes)
+{
+    std::unique_lock lock(budget_.mutex_);
+    // Woken when a share goes; asked again now and then for a stop.
+    while (budget_.free_ < bytes_ && budget_.free_ < budget_.total_ && !StopRequested())
+        budget_.returned_.wait_for(lock, std::chrono::milliseconds(100));
+    budget_.free_ -= bytes_;
+}
+
+MemoryBudget::Share::~Share()
+{
+    {
+        const std::lock_guard lock(budget_.mutex_);
+        budget_.free_ += bytes_;
+    }
+    budget_.returned_.notify_all();
 }

@@ -1,6 +1,7 @@
 #include "photo.h"
 
 #include "capturedmessages.h"
+#include "picture.h"
 #include "regularfile.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,7 +37,8 @@ QSize ScaledSize(QSize upright, bool fill)
                 : QSize(side(upright.width(), 1), side(upright.height(), 1));
 }
 
-QByteArray ReadPhoto(const QString& photo)
+// Opens the photo to be read as a stream: only a regular file, never waiting on a FIFO.
+void OpenPhoto(const QString& photo, QFile& file)
 {
     runtime::RegularFile opened(QFile::encodeName(photo).toStdString());
     if (opened.Error() == ENOENT || opened.Error() == ENOTDIR)
@@ -44,26 +47,32 @@ QByteArray ReadPhoto(const QString& photo)
         Fail(QStringLiteral("cannot be read: ") + qt_error_string(opened.Error()));
     if (!opened.IsOpen())
         Fail(QStringLiteral("is %1, not a file").arg(QLatin1String(runtime::FileKindText(opened.Kind()))));
-    QFile file;
     if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         Fail(QStringLiteral("cannot be read: ") + file.errorString());
     opened.Release();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Fail(QStringLiteral("cannot be read: ") + file.errorString());
-    return bytes;
+}
+
+// What decoding takes at the most: the pixels at the depth the file holds, and once more
+// while they are turned into the picture.
+long long DecodeBytes(QSize size, QImage::Format format)
+{
+    const int depth =
+        format == QImage::Format_Invalid ? 32 : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
+    return 2LL * size.width() * size.height() * depth / 8;
 }
 
 } // namespace
 
-QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style)
+QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style, MemoryBudget* budget)
 {
     const CapturedMessages captured;
-    const QByteArray bytes = ReadPhoto(photo);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QFile file;
+    OpenPhoto(photo, file);
+    // A JPEG is walked as the quiz walks it first, so that hostile ones (thousands of
+    // scans, gigabytes without an end) are refused before the decoder spends minutes.
+    if (file.peek(2) == "\xff\xd8")
+        WalkJpeg(file, [](const QString& reason) { Fail(QStringLiteral("cannot be decoded: ") + reason); });
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead())
         Fail(QStringLiteral("is no picture the tool can read (%1)").arg(reader.errorString()));
@@ -79,12 +88,20 @@ QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style)
                      .arg(limit / 4 / 1000000));
         const QSize upright = turned ? stored.transposed() : stored;
         if (reader.format() == "jpeg" && upright == kPictureSize &&
-            reader.transformation() == QImageIOHandler::TransformationNone)
+            reader.transformation() == QImageIOHandler::TransformationNone && file.size() <= kMostKeptBytes &&
+            file.seek(0)) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                Fail(QStringLiteral("cannot be read: ") + file.errorString());
             return {bytes, captured.Messages()};
+        }
         scaled = ScaledSize(upright, style.fill);
         // Scaling while decoding: a JPEG is then decoded at an eighth of its size or so.
         reader.setScaledSize(turned ? scaled.transposed() : scaled);
     }
+    std::optional<MemoryBudget::Share> share;
+    if (budget && stored.isValid())
+        share.emplace(*budget, DecodeBytes(stored, reader.imageFormat()));
     QImage image;
     if (!reader.read(&image))
         Fail(QStringLiteral("cannot be decoded: ") + reader.errorString());

@@ -2,6 +2,8 @@
 // quiz's 400 x 300 picture area, JPEG. Safe to call from several threads at once.
 #pragma once
 
+#include "parallel.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
@@ -32,6 +34,13 @@ struct QuizPicture {
     QStringList complaints; // what the decoder logged, such as a file cut short
 };
 
+// The most a photo that already is a quiz picture may weigh to be kept as it is: a
+// 400 x 300 JPEG takes a few hundred KB at its best quality. A heavier one carries
+// megabytes of other data, which the quiz has no use for and may refuse.
+inline constexpr qint64 kMostKeptBytes = qint64(2) << 20;
+
 // The picture made from the photo, or a PhotoError. A JPEG that already is an upright
-// 400 x 300 stays as it is, byte for byte, so that rebuilding a quiz folder loses nothing.
-QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style);
+// 400 x 300 of at most kMostKeptBytes stays as it is, byte for byte, so that rebuilding a
+// quiz folder loses nothing. The photo is read as a stream; with a budget, its decoding
+// first takes its share of the memory.
+QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style, MemoryBudget* budget = nullptr);
