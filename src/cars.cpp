@@ -432,7 +432,7 @@ void TfCars::tiSlideshowTimer()
     if (runtime::FileExists(path))
         LoadPicture(ui.imCar, path);
     else
-        ShowMessage(QStringLiteral("File error"),
+        OpenMessage(this, QStringLiteral("File error"),
                     QStringLiteral("Picture file ") + QtText(runtime::FileNamePart(path)) +
                         QStringLiteral(" not found!"),
                     MessageKind::Warning);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <exception>
 #include <stdexcept>
 
@@ -11,6 +13,12 @@ enum class MessageKind { Information, Warning };
 
 // Modal, one OK button; returns when the user has closed it.
 void ShowMessage(const QString& title, const QString& text, MessageKind kind);
+
+// The same box, modal too, but returning at once: for a box that a slideshow tick opens
+// while the slides go on. Each further box then opens beside the one before, on top of
+// it, instead of inside it, so that the stack does not grow with every box left open.
+// The box belongs to `window` and goes when it is closed.
+void OpenMessage(QWidget* window, const QString& title, const QString& text, MessageKind kind);
 
 // The standard error report: the error's own text in a modal box.
 void ReportError(const std::exception& error);

@@ -6,10 +6,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,7 @@ class TestSlideshow : public WindowTestCase {
 private slots:
     void showsEveryCarThenEnds();
     void emptyCatalogueEndsAtFirstTick();
+    void missingPicturesPileUpWithoutNesting();
     void missingPicturesStackBoxesAndGoOn();
     void undecodablePictureIsReportedAndShowGoesOn();
     void stop_data();
@@ -106,6 +112,53 @@ void TestSlideshow::showsEveryCarThenEnds()
     QCOMPARE(window->ui.edCar->text(), QString("Model 05"));
     QVERIFY(!window->ui.cobQuestions->isVisible());
     QVERIFY(!window->ui.imCar->pixmap().isNull());
+}
+
+// Without pictures, every slide opens a "File error" box while the ones before are still
+// open: the boxes pile up on the screen, one on top of the other, but the stack must not
+// grow with them, or a long show of a large catalogue ends in a crash.
+void TestSlideshow::missingPicturesPileUpWithoutNesting()
+{
+    std::vector<TestCar> cars = Cars(99);
+    for (TestCar& car : cars)
+        car.picture = Picture::Missing;
+    folder = std::make_unique<CatalogueFolder>(cars);
+    auto window = OpenWindow();
+    QVERIFY(window);
+    // Where the event loop that delivers each tick runs: inside the newest box's, if
+    // boxes nest, deeper with every box.
+    std::vector<std::uintptr_t> depths;
+    connect(
+        window->tiSlideshow, &QTimer::timeout, this,
+        [&] {
+            volatile char here = 0;
+            depths.push_back(reinterpret_cast<std::uintptr_t>(&here));
+        },
+        Qt::QueuedConnection);
+    // Nobody answers until 80 boxes are open; then the slides stop and the boxes are
+    // closed, newest first, as a player closes them. From the watcher's own timer, which
+    // runs in whichever event loop runs.
+    QStringList first;
+    int piled = 0;
+    boxes->onLook = [&](BoxWatcher& watcher) {
+        QList<QPointer<QMessageBox>> open = watcher.openBoxes();
+        if (open.size() < 80 || piled > 0)
+            return;
+        piled = int(open.size());
+        window->tiSlideshow->stop();
+        first = QStringList{open.first()->windowTitle(), open.first()->text()};
+        for (auto box = open.rbegin(); box != open.rend(); ++box)
+            BoxWatcher::Answer(*box);
+    };
+    StartFast(*window);
+    QTRY_VERIFY_WITH_TIMEOUT(piled > 0 && NoBoxOpen(), 60000);
+    QCOMPARE(first, QStringList({"File error", "Picture file s00.jpg not found!"}));
+    const auto [deepest, shallowest] = std::minmax_element(depths.begin(), depths.end());
+    QVERIFY2(*shallowest - *deepest < 16 * 1024,
+             qPrintable(QString("the stack grew by %1 bytes over %2 boxes").arg(*shallowest - *deepest).arg(piled)));
+    boxes->onLook = nullptr;
+    window->ui.btStart->click(); // Stop, with its box answered
+    QTRY_VERIFY(NoBoxOpen());
 }
 
 void TestSlideshow::emptyCatalogueEndsAtFirstTick()
