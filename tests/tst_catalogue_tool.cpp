@@ -7,6 +7,7 @@
 #include "placefolder.h"
 #include "sheet.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -295,6 +296,7 @@ private slots:
     void outputThatCannotBeWritten();
     void forceReplacesOnlyWhatItBuilds();
     void heavyQuizPictureIsMadeAgain();
+    void stoppedWhileDecoding();
     void memoryBudget();
     void placeFolder_data();
     void placeFolder();
@@ -1109,6 +1111,38 @@ void TestCatalogueTool::outputThatCannotBeWritten()
     const ToolRun run = RunTool(arguments, {}, TORVANE_CATALOGUE_TOOL, "/dev/full");
     QCOMPARE(run.err, QByteArray("torvane-catalogue: cannot write to standard output: No space left on device\n"));
     QCOMPARE(run.exitCode, 1);
+}
+
+// Ctrl+C twice while a photo is being decoded, as an impatient user does: the build ends
+// at once, as stopped, and leaves nothing behind, the folder it was building included.
+void TestCatalogueTool::stoppedWhileDecoding()
+{
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage large(4096, 4096, QImage::Format_RGBA64); // 128 MB a photo to decode
+    large.fill(Qt::darkCyan);
+    QVERIFY(QDir().mkpath(dir.filePath("photos")));
+    QVERIFY(large.save(dir.filePath("photos/p0.png"), "png"));
+    QByteArray sheet = kHeader;
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY(i == 0 || QFile::copy(dir.filePath("photos/p0.png"), dir.filePath(QString("photos/p%1.png").arg(i))));
+        sheet += QString("p%1.png,Ford,Model %1,Ford,1908\n").arg(i).toUtf8();
+    }
+    QVERIFY(WriteFile(dir.filePath("sheet.csv"), sheet));
+    const QStringList before = Listing(dir.path());
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(TORVANE_CATALOGUE_TOOL, {"build", "-j1", "sheet.csv", "photos", "out"});
+    QVERIFY(process.waitForStarted());
+    // Once the folder being built is there, the photos are being decoded.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(dir.path()).entryList({".out.building-*"}, QDir::Dirs | QDir::Hidden).isEmpty(),
+                             60000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(Listing(dir.path()), before);
 }
 
 // A 400 x 300 JPEG is kept byte for byte only where it is light: one that carries

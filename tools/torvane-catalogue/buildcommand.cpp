@@ -6,6 +6,7 @@
 #include "problems.h"
 #include "regularfile.h"
 #include "sheet.h"
+#include "stopping.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,7 @@ public:
             if (error || attempt == 100)
                 throw fs::filesystem_error("cannot make a folder beside it", path_, error);
         }
+        leftover_.emplace(path_.string());
         std::error_code error, ignored;
         if (!fs::create_directory(path_ / "pics", error)) {
             fs::remove_all(path_, ignored);
@@ -103,13 +105,17 @@ public:
     // Puts the new folder in place (see PlaceFolder); it is then no longer removed.
     void MoveTo(const fs::path& output, bool replace)
     {
+        const Leftover::Hold hold; // a stop waits for the move, which must not be cut in half
         PlaceFolder(path_, output, replace);
-        if (!replace)
+        if (!replace) {
             path_.clear();
+            leftover_->Forget();
+        }
     }
 
 private:
     fs::path path_;
+    std::optional<Leftover> leftover_; // what a stop removes
 };
 
 // Writes the whole file, or says why not with the system's own words ("No space left on

@@ -1,13 +1,12 @@
 // torvane-catalogue: checks a Torvane quiz folder, builds one from a spreadsheet and
 // photos, and writes one's catalogue back out as a spreadsheet.
 #include "commands.h"
-#include "parallel.h"
+#include "stopping.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -19,28 +18,6 @@ int UsageError(const QString& text)
 {
     std::fprintf(stderr, "torvane-catalogue: %s\nTry 'torvane-catalogue --help' for more.\n", qPrintable(text));
     return kUsage;
-}
-
-// A first Ctrl+C lets a build clean up after itself; a second one ends it at once. A
-// reader of its messages that goes away (| head) does not stop it half-way.
-void Stop(int)
-{
-    RequestStop();
-}
-
-void StopOnSignals()
-{
-#if defined(SA_RESETHAND)
-    struct sigaction action = {};
-    action.sa_handler = Stop;
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-#else
-    std::signal(SIGINT, Stop);
-#endif
 }
 
 // A command's output that could not be written (a full disk, a closed pipe) is a failure
