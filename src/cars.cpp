@@ -209,7 +209,9 @@ void TfCars::ConnectHandlers()
     // Queued, so the tick runs after the timer's own event has returned: a box the
     // tick opens then holds up neither this timer nor later ticks. A tick still
     // queued when the timer was switched off is dropped.
-    const auto tick = guarded(&TfCars::tiSlideshowTimer);
+    // Its error reports pile up as its File error boxes do, beside each other.
+    const auto tick =
+        Guarded([this] { tiSlideshowTimer(); }, [this](const std::exception& error) { OpenErrorReport(this, error); });
     connect(
         tiSlideshow, &QTimer::timeout, this,
         [this, tick] {

@@ -38,9 +38,22 @@ void OpenMessage(QWidget* window, const QString& title, const QString& text, Mes
     box->show();
 }
 
-void ReportError(const std::exception& error)
+namespace {
+
+QString ErrorText(const std::exception& error)
 {
     const auto* whole = dynamic_cast<const runtime::Error*>(&error);
-    ShowMessage(QStringLiteral("Error"), QtText(whole ? whole->Text() : std::string(error.what())),
-                MessageKind::Warning);
+    return QtText(whole ? whole->Text() : std::string(error.what()));
+}
+
+} // namespace
+
+void ReportError(const std::exception& error)
+{
+    ShowMessage(QStringLiteral("Error"), ErrorText(error), MessageKind::Warning);
+}
+
+void OpenErrorReport(QWidget* window, const std::exception& error)
+{
+    OpenMessage(window, QStringLiteral("Error"), ErrorText(error), MessageKind::Warning);
 }

@@ -22,19 +22,22 @@ void OpenMessage(QWidget* window, const QString& title, const QString& text, Mes
 
 // The standard error report: the error's own text in a modal box.
 void ReportError(const std::exception& error);
+// The same box opened as OpenMessage opens its box.
+void OpenErrorReport(QWidget* window, const std::exception& error);
 
-// A handler wrapped so that an error it does not catch ends it and is reported, and
-// the program goes on; nothing thrown may cross Qt's event dispatch.
-template <class Handler>
-auto Guarded(Handler handler)
+// A handler wrapped so that an error it does not catch ends it and is reported (by
+// `report`, the standard report unless told), and the program goes on; nothing thrown
+// may cross Qt's event dispatch.
+template <class Handler, class Report = void (*)(const std::exception&)>
+auto Guarded(Handler handler, Report report = &ReportError)
 {
-    return [handler](auto&&...) {
+    return [handler, report](auto&&...) {
         try {
             handler();
         } catch (const std::exception& error) {
-            ReportError(error);
+            report(error);
         } catch (...) {
-            ReportError(std::runtime_error("Unknown error"));
+            report(std::runtime_error("Unknown error"));
         }
     };
 }

@@ -45,7 +45,8 @@ class TestSlideshow : public WindowTestCase {
 private slots:
     void showsEveryCarThenEnds();
     void emptyCatalogueEndsAtFirstTick();
-    void missingPicturesPileUpWithoutNesting();
+    void boxesPileUpWithoutNesting_data();
+    void boxesPileUpWithoutNesting();
     void missingPicturesStackBoxesAndGoOn();
     void undecodablePictureIsReportedAndShowGoesOn();
     void stop_data();
@@ -114,14 +115,26 @@ void TestSlideshow::showsEveryCarThenEnds()
     QVERIFY(!window->ui.imCar->pixmap().isNull());
 }
 
-// Without pictures, every slide opens a "File error" box while the ones before are still
-// open: the boxes pile up on the screen, one on top of the other, but the stack must not
-// grow with them, or a long show of a large catalogue ends in a crash.
-void TestSlideshow::missingPicturesPileUpWithoutNesting()
+// Without good pictures, every slide opens a box while the ones before are still open:
+// the boxes pile up on the screen, one on top of the other, but the stack must not grow
+// with them, or a long show of a large catalogue ends in a crash.
+void TestSlideshow::boxesPileUpWithoutNesting_data()
 {
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<QStringList>("firstBox");
+    QTest::newRow("missing pictures") << int(Picture::Missing)
+                                      << QStringList{"File error", "Picture file s00.jpg not found!"};
+    QTest::newRow("pictures that are no JPEG")
+        << int(Picture::Text) << QStringList{"Error", "Cannot load picture ./pics/s00.jpg: not a JPEG picture"};
+}
+
+void TestSlideshow::boxesPileUpWithoutNesting()
+{
+    QFETCH(int, picture);
+    QFETCH(QStringList, firstBox);
     std::vector<TestCar> cars = Cars(99);
     for (TestCar& car : cars)
-        car.picture = Picture::Missing;
+        car.picture = Picture(picture);
     folder = std::make_unique<CatalogueFolder>(cars);
     auto window = OpenWindow();
     QVERIFY(window);
@@ -152,7 +165,7 @@ void TestSlideshow::missingPicturesPileUpWithoutNesting()
     };
     StartFast(*window);
     QTRY_VERIFY_WITH_TIMEOUT(piled > 0 && NoBoxOpen(), 60000);
-    QCOMPARE(first, QStringList({"File error", "Picture file s00.jpg not found!"}));
+    QCOMPARE(first, firstBox);
     const auto [deepest, shallowest] = std::minmax_element(depths.begin(), depths.end());
     QVERIFY2(*shallowest - *deepest < 16 * 1024,
              qPrintable(QString("the stack grew by %1 bytes over %2 boxes").arg(*shallowest - *deepest).arg(piled)));
