@@ -583,16 +583,14 @@ void TestCatalogueTool::check_data()
     for (const auto& [kind, what] : {std::pair<QString, QByteArray>{"fifo", "a named pipe (FIFO)"},
                                      {"folder", "a folder"},
                                      {"/dev/zero", "a device"}}) {
+        Folder folder = good;
+        folder.others["c11.jpg"] = kind;
         const QByteArray name = "a picture that is " + what;
-        QTest::newRow(name.constData()) <<
-            [&] {
-                Folder folder = good;
-                folder.others["c11.jpg"] = kind;
-                return folder;
-            }()
+        QTest::newRow(name.constData()) << folder
                                         << "cars.txt:12: error: the picture pics/c11.jpg is " + what +
                                                ", not a file, so the quiz counts it as missing\n"
-                                        << QByteArray("cars.txt: 25 cars, 24 with pictures: 1 error, 0 warnings\n")
+                                        << QByteArray("cars.txt: 25 cars, 24 with pictures: 1 error, 0 "
+                                                      "warnings\n")
                                         << 1;
     }
     row(
