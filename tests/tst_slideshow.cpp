@@ -143,11 +143,8 @@ void TestSlideshow::boxesPileUpWithoutNesting()
     std::vector<std::uintptr_t> depths;
     connect(
         window->tiSlideshow, &QTimer::timeout, this,
-        [&] {
-            volatile char here = 0;
-            depths.push_back(reinterpret_cast<std::uintptr_t>(&here));
-        },
-        Qt::QueuedConnection);
+        // The frame itself, not a local: a sanitizer may keep locals apart from the stack.
+        [&] { depths.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))); }, Qt::QueuedConnection);
     // Nobody answers until 80 boxes are open; then the slides stop and the boxes are
     // closed, newest first, as a player closes them. From the watcher's own timer, which
     // runs in whichever event loop runs.
