@@ -290,8 +290,8 @@ private slots:
     void roundTrip();
     void badInput_data();
     void badInput();
-    void readOnlyDisk();
-    void fullDisk();
+    void disk_data();
+    void disk();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
     void forceReplacesOnlyWhatItBuilds();
@@ -1045,32 +1045,26 @@ void TestCatalogueTool::badInput()
     QCOMPARE(Listing(dir.path()), before);
 }
 
-void TestCatalogueTool::readOnlyDisk()
+// Disks that refuse what the build writes, each mounted in a mount namespace of this
+// test's own, as any user may: the message gives the system's own reason.
+void TestCatalogueTool::disk_data()
 {
-    // A disk mounted read-only, in a mount namespace of this test's own, as any user may.
-    const QString unshare = QStandardPaths::findExecutable("unshare");
-    if (unshare.isEmpty())
-        QSKIP("needs unshare (util-linux)");
-    const QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteFile(dir.filePath("sheet.csv"), kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n")));
-    QVERIFY(WriteFile(dir.filePath("photos/p.jpg"), QuizJpeg()));
-    QVERIFY(QDir().mkpath(dir.filePath("disk")));
-    const ToolRun probe = RunTool({"-rm", "true"}, dir.path(), unshare);
-    if (probe.exitCode != 0)
-        QSKIP("this system allows no mount namespace: " + probe.err);
-    const ToolRun run = RunTool({"-rm", "sh", "-c", "mount -t tmpfs -o ro tmpfs disk || exit 99; exec \"$0\" \"$@\"",
-                                 TORVANE_CATALOGUE_TOOL, "build", "sheet.csv", "photos", "disk/out"},
-                                dir.path(), unshare);
-    QVERIFY2(run.exitCode != 99, run.err);
-    QCOMPARE(run.err, QByteArray("disk/out: error: cannot make a folder beside it: Read-only file system\n"));
-    QCOMPARE(run.exitCode, 1);
+    QTest::addColumn<QString>("mountOptions");
+    QTest::addColumn<QByteArray>("messages");
+    QTest::newRow("read-only") << "ro"
+                               << QByteArray(
+                                      "disk/out: error: cannot make a folder beside it: Read-only file system\n");
+    // Room for the catalogue, not for its picture.
+    QTest::newRow("full") << "size=4k"
+                          << QByteArray(
+                                 "sheet.csv:2: error: row 2: cannot write its picture pics/mod.jpg: No space left "
+                                 "on device\n");
 }
 
-void TestCatalogueTool::fullDisk()
+void TestCatalogueTool::disk()
 {
-    // A disk with room for the catalogue and not for its picture, in a mount namespace of
-    // this test's own.
+    QFETCH(QString, mountOptions);
+    QFETCH(QByteArray, messages);
     const QString unshare = QStandardPaths::findExecutable("unshare");
     if (unshare.isEmpty())
         QSKIP("needs unshare (util-linux)");
@@ -1083,12 +1077,11 @@ void TestCatalogueTool::fullDisk()
     if (probe.exitCode != 0)
         QSKIP("this system allows no mount namespace: " + probe.err);
     const ToolRun run =
-        RunTool({"-rm", "sh", "-c", "mount -t tmpfs -o size=4k tmpfs disk || exit 99; exec \"$0\" \"$@\"",
+        RunTool({"-rm", "sh", "-c", "mount -t tmpfs -o " + mountOptions + " tmpfs disk || exit 99; exec \"$0\" \"$@\"",
                  TORVANE_CATALOGUE_TOOL, "build", "sheet.csv", "photos", "disk/out"},
                 dir.path(), unshare);
     QVERIFY2(run.exitCode != 99, run.err);
-    QCOMPARE(run.err,
-             QByteArray("sheet.csv:2: error: row 2: cannot write its picture pics/mod.jpg: No space left on device\n"));
+    QCOMPARE(run.err, messages);
     QCOMPARE(run.exitCode, 1);
 }
 
