@@ -20,5 +20,10 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$
 export XDG_STATE_HOME=$HOME/.local/state
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
+# LeakSanitizer's own tracer now and then crashes as this program exits ("Tracer caught
+# signal 11", a fatal error of LeakSanitizer, not a report): seen in 2 of 5 sanitizer
+# runs of the whole suite, never in 8 runs of this test alone. The offscreen tests check
+# the same code for leaks; here ASan and UBSan still check everything else.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0; fi
 start_xvfb "$scratch"
 dbus-run-session -- /usr/bin/python3 "$here/screenreader.py" "$1" "$2"
