@@ -26,11 +26,12 @@ std::vector<std::string> AnswerList(int quiz, const TCars& cars)
     // The repeat test sees the items as the list gives them back, so a text with
     // invalid UTF-8 never matches and shows once per car.
     std::unordered_set<std::string> listed;
+    const std::string& lastDecade = DecadeText(2000); // always last, whatever the catalogue holds
     if (quiz == 1)
         items.reserve(cars.size());
     for (const TCar& car : cars) {
         const std::string& answer = AnswerField(car, quiz);
-        if (quiz == 3 && answer == kLastDecade)
+        if (quiz == 3 && answer == lastDecade)
             continue;
         if (quiz != 1 && listed.count(answer))
             continue;
@@ -43,7 +44,7 @@ std::vector<std::string> AnswerList(int quiz, const TCars& cars)
     if (!std::is_sorted(items.begin(), items.end()))
         std::sort(items.begin(), items.end());
     if (quiz == 3)
-        items.emplace_back(kLastDecade);
+        items.push_back(lastDecade);
     return items;
 }
 

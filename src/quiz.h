@@ -15,8 +15,6 @@ using TCarsDone = std::vector<bool>;
 inline constexpr std::array<const char*, 4> QuizTexts = {"the car make", "the car model", "the car manufacturer",
                                                          "this model's production start decade"};
 
-inline constexpr const char* kLastDecade = "2000, and later";
-
 // The field of a car that answers quiz kind 0..3.
 const std::string& AnswerField(const TCar& car, int quiz);
 

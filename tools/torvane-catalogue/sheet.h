@@ -24,9 +24,6 @@ struct Sheet {
     bool Failed() const { return CountOf(problems, Severity::Error) > 0; }
 };
 
-// The columns a sheet must have; "name" may be left out.
-inline constexpr const char* kSheetColumns[] = {"photo", "make", "model", "manufacturer", "year"};
-
 Sheet ReadSheet(std::string_view bytes);
 
 // The text cut to at most `width` bytes, never inside a UTF-8 character.
