@@ -146,19 +146,18 @@ void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail
 
 namespace {
 
-// Whether decoding a picture of this size would need more than Qt allows a picture.
-bool TooLarge(qint64 width, qint64 height)
-{
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit > 0 && width * height * 4 > limit;
-}
-
 [[noreturn]] void Fail(const QString& name, const QString& reason)
 {
     throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString());
 }
 
 } // namespace
+
+bool TooLargeToDecode(QSize size)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
+}
 
 QImage ReadPicture(QIODevice& device, const QString& name)
 {
@@ -172,7 +171,7 @@ QImage ReadPicture(QIODevice& device, const QString& name)
     {
         const CapturedMessages captured;
         const QSize size = reader.size(); // from the header, before any pixel
-        if (size.isValid() && TooLarge(size.width(), size.height()))
+        if (size.isValid() && TooLargeToDecode(size))
             fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
         read = reader.read(&image);
         said = captured.Messages();

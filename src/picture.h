@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,10 @@ constexpr int kMostScans = 32;
 // no JPEG, has more scans than any encoder writes, or goes on too long without its end;
 // leaves everything else to the decoder.
 void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail);
+
+// Whether decoding a picture of this size would need more than Qt allows a picture
+// (QImageReader::allocationLimit(), at 4 bytes a pixel).
+bool TooLargeToDecode(QSize size);
 
 // Reads the JPEG file, or throws std::runtime_error "Cannot load picture <path>: <reason>".
 // The kind and size are checked from the header before any pixel is decoded, and

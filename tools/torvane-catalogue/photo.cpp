@@ -80,12 +80,11 @@ QuizPicture MakeQuizPicture(const QString& photo, const PictureStyle& style, Mem
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     QSize scaled;
     if (stored.isValid()) {
-        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-        if (limit > 0 && qint64(stored.width()) * stored.height() * 4 > limit)
+        if (TooLargeToDecode(stored))
             Fail(QStringLiteral("is %1 x %2 pixels: too large to read (at most %3 million pixels)")
                      .arg(stored.width())
                      .arg(stored.height())
-                     .arg(limit / 4 / 1000000));
+                     .arg(qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4 / 1000000));
         const QSize upright = turned ? stored.transposed() : stored;
         if (reader.format() == "jpeg" && upright == kPictureSize &&
             reader.transformation() == QImageIOHandler::TransformationNone && file.size() <= kMostKeptBytes &&
