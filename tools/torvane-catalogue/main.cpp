@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -109,7 +110,13 @@ int main(int argc, char* argv[])
             return UsageError(QStringLiteral("--background needs a colour such as white or #336699, not \"%1\"")
                                   .arg(parser.value(background)));
         StopOnSignals();
-        return Finished(BuildCommand(options));
+        // Caught, so that the stack unwinds and the folder being built goes with it.
+        try {
+            return Finished(BuildCommand(options));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "torvane-catalogue: the build failed: %s\n", error.what());
+            return 1;
+        }
     }
     return UsageError(QStringLiteral("no command \"%1\": check, build or export").arg(command));
 }
