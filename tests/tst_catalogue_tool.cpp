@@ -237,14 +237,7 @@ Folder GoodFolder()
 {
     Folder folder;
     for (int i = 0; i < 25; ++i) {
-        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-        // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-        const std::string name = "c" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-#pragma GCC diagnostic pop
+        const std::string name = Concat("c", TwoDigits(i));
         folder.lines << CarLine(name, "Make " + std::to_string(i), "Model " + std::to_string(i), "Maker",
                                 std::to_string(1950 + 10 * (i / 5) + i % 5));
         folder.pictures[QString::fromStdString(name) + ".jpg"] = QuizJpeg();

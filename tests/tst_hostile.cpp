@@ -2,6 +2,7 @@
 // say or names that lead elsewhere, in the quiz and in the slideshow; and catalogues
 // that are huge, odd or broken, after which the window must still answer.
 #include "cars.h"
+#include "catalogueline.h"
 #include "picture.h"
 #include "runtime.h"
 #include "textconversion.h"
@@ -554,20 +555,14 @@ void TestHostile::millionCars()
 {
     Folder folder;
     constexpr int kCars = 1'000'000;
-    // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-    // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
     WriteCatalogue([&](std::ofstream& file) {
         std::string chunk;
         for (int i = 0; i < kCars; ++i) {
             const std::string n = std::to_string(kCars - 1 - i); // file order is the reverse of the sort
-            chunk += CarLine({"m" + n.substr(0, 2), "Make " + std::to_string(i % 50),
-                              "Model " + std::string(7 - n.size(), '0') + n,
-                              "Group (Maker " + std::to_string(i % 7) + ")", std::to_string(1900 + i % 130)}) +
-                     "\n";
+            chunk += CarLine({Concat("m", n.substr(0, 2)), Concat("Make ", std::to_string(i % 50)),
+                              Concat("Model ", std::string(7 - n.size(), '0'), n),
+                              Concat("Group (Maker ", std::to_string(i % 7), ")"), std::to_string(1900 + i % 130)});
+            chunk += '\n';
             if (chunk.size() > (1u << 20)) {
                 file << chunk;
                 chunk.clear();
@@ -575,7 +570,6 @@ void TestHostile::millionCars()
         }
         file << chunk;
     });
-#pragma GCC diagnostic pop
     auto window = OpenWindow();
     QVERIFY(window);
     QVERIFY(boxes->seen.isEmpty());

@@ -3,6 +3,7 @@
 // it can see as it was; and the real program, started under strace and ended by SIGTERM,
 // opens nothing for writing and reads the catalogue read-only.
 #include "cars.h"
+#include "catalogueline.h"
 #include "runtime.h"
 #include "windowtest.h"
 
@@ -89,14 +90,7 @@ std::vector<TestCar> SomeCars()
 {
     std::vector<TestCar> cars;
     for (int i = 0; i < 22; ++i) {
-        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-        // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-#pragma GCC diagnostic pop
+        const std::string n = TwoDigits(i);
         cars.push_back({"n" + n, "Make " + std::to_string(i % 4), "Model " + n, "Maker", std::to_string(1950 + i),
                         i == 5   ? Picture::Missing
                         : i == 7 ? Picture::Text

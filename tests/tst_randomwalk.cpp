@@ -4,6 +4,7 @@
 // model of what the rules say the user should see. The seed is printed; set
 // TORVANE_WALK_SEED to replay one, and keep a failing seed as a row below.
 #include "cars.h"
+#include "catalogueline.h"
 #include "runtime.h"
 #include "windowtest.h"
 
@@ -37,14 +38,7 @@ std::vector<WalkCar> WalkCatalogue(int count)
                                           "2000, and later"};
     std::vector<WalkCar> cars;
     for (int i = 0; i < count; ++i) {
-        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-        // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-#pragma GCC diagnostic pop
+        const std::string n = TwoDigits(i);
         const int year = 1945 + 7 * i;
         const int decade = year <= 1949 ? 0 : year >= 2000 ? 6 : (year - 1950) / 10 + 1;
         Picture picture = Picture::Jpeg;

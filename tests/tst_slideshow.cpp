@@ -2,6 +2,7 @@
 // show, boxes that stack while ticks go on, pause, stop, the interval rules, and the
 // way back to the quiz.
 #include "cars.h"
+#include "catalogueline.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -22,16 +23,7 @@ std::vector<TestCar> Cars(int count)
 {
     std::vector<TestCar> cars;
     for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-        // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-        cars.push_back({"s" + std::string(i < 10 ? "0" : "") + n, "Make", "Model " + std::string(i < 10 ? "0" : "") + n,
-                        "Maker", "1960"});
-#pragma GCC diagnostic pop
+        cars.push_back({Concat("s", TwoDigits(i)), "Make", Concat("Model ", TwoDigits(i)), "Maker", "1960"});
     }
     return cars;
 }

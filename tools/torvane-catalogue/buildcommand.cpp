@@ -66,15 +66,14 @@ public:
     {
         const fs::path parent = output.has_parent_path() ? output.parent_path() : fs::path(".");
         for (int attempt = 0;; ++attempt) {
-            // GCC 12 reports an overlap in "text" + string that cannot happen (its bug 105329);
-            // clang knows neither that warning nor GCC's name for unknown ones.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wunknown-warning-option"
-#pragma GCC diagnostic ignored "-Wrestrict"
-            path_ = parent / ("." + output.filename().string() + ".building-" +
-                              std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(attempt));
-#pragma GCC diagnostic pop
+            // Appended piece by piece: GCC 12 at -O3 reports a false overlap in "text" + std::string.
+            std::string name = ".";
+            name += output.filename().string();
+            name += ".building-";
+            name += std::to_string(QCoreApplication::applicationPid());
+            name += '-';
+            name += std::to_string(attempt);
+            path_ = parent / name;
             std::error_code error;
             if (fs::create_directory(path_, error))
                 break;
@@ -97,10 +96,7 @@ public:
     BuildFolder(const BuildFolder&) = delete;
     BuildFolder& operator=(const BuildFolder&) = delete;
 
-    const fs::path& Path() const
-    {
-        return path_;
-    }
+    const fs::path& Path() const { return path_; }
 
     // Puts the new folder in place (see PlaceFolder); it is then no longer removed.
     void MoveTo(const fs::path& output, bool replace)
