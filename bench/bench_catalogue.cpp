@@ -1,9 +1,9 @@
 // Reading and sorting generated catalogues: in memory (ParseCars), through ./cars.txt
 // (ReadCars), and the sort alone (SortCars), for 1,000 / 100,000 / 1,000,000 lines with
 // distinct models and with ten repeated models.
+#include "../tests/sortcars.h"
 #include "catalogue.h"
 #include "catalogue_gen.h"
-#include "modelorder.h"
 
 #include <benchmark/benchmark.h>
 

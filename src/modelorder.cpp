@@ -111,18 +111,3 @@ std::vector<std::uint32_t> ExchangeOrder(std::span<const std::uint32_t> byModel,
     }
     return order;
 }
-
-void SortCars(TCars& cars)
-{
-    std::vector<std::uint32_t> byModel(cars.size());
-    std::iota(byModel.begin(), byModel.end(), 0u);
-    std::stable_sort(byModel.begin(), byModel.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return cars[a].Model < cars[b].Model; });
-    const std::vector<std::uint32_t> order =
-        ExchangeOrder(byModel, [&](std::size_t i) { return cars[byModel[i]].Model == cars[byModel[i - 1]].Model; });
-    TCars sorted;
-    sorted.reserve(cars.size());
-    for (const std::uint32_t place : order)
-        sorted.push_back(std::move(cars[byModel[place]]));
-    cars = std::move(sorted);
-}

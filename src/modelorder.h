@@ -4,8 +4,6 @@
 // computed in O(n log n). Plain C++, no Qt.
 #pragma once
 
-#include "catalogue.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +16,3 @@
 // byModel[i] has the model of byModel[i - 1].
 std::vector<std::uint32_t> ExchangeOrder(std::span<const std::uint32_t> byModel,
                                          const std::function<bool(std::size_t)>& sameAsPrevious);
-
-// Sorts the cars into the exchange sort's order.
-void SortCars(TCars& cars);

@@ -2,8 +2,8 @@
 // the line cutter others build on, and files that are not what cars.txt should be.
 #include "catalogue.h"
 #include "catalogueline.h"
-#include "modelorder.h"
 #include "runtime.h"
+#include "sortcars.h"
 
 #include <QDir>
 #include <QTemporaryDir>

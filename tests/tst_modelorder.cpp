@@ -2,7 +2,7 @@
 // queue walk that explains it, for SortCars and for the reader's own sort by model keys.
 #include "catalogue.h"
 #include "catalogueline.h"
-#include "modelorder.h"
+#include "sortcars.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 // none, sorts by model exactly as the exchange sort does, knows only the seven decade
 // texts; the line cutter fed in pieces of any size gives the lines as the rules cut
 // them, and the same bytes read from a file give what ParseCars gives.
+#include "../sortcars.h"
 #include "catalogue.h"
-#include "modelorder.h"
 #include "promises.h"
 #include "runtime.h"
 
