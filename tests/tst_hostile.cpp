@@ -40,7 +40,7 @@ struct Hostile {
     std::string pic;  // the picture name, bytes as in the catalogue
     std::string file; // what is written, relative to the working folder ("" for nothing)
     Writer write;
-    QString quiz;        // "shown", "skipped", "error", or "" when tst_window already plays it
+    QString quiz;        // "shown", "skipped" or "error"
     QString slideshow;   // "shown", "error" or the text of the "File error" box
     QString reason = {}; // for an error: the reason the message must give ("" for Qt's own)
     bool huge = false;   // a 2 GB file: the load must not hold it in memory
@@ -130,18 +130,20 @@ Writer Patched(unsigned char marker, int offset, unsigned char value)
 
 const QString kTooManyScans = QStringLiteral("it has more than %1 scans, more than any encoder writes").arg(kMostScans);
 
-// Kinds of picture that tst_window and tst_slideshow already play are left out here
-// (an empty file, a text file, a folder, a missing file; bad kinds in the quiz).
+// Kinds of picture that tst_slideshow already plays there (an empty file, a text file, a
+// folder, a missing file) have no slideshow outcome here.
 std::vector<Hostile> HostileCases()
 {
     using namespace std::string_literals;
     const Writer nothing = [](const std::string&) {};
     return {
-        {"PNG named .jpg", "png", "pics/png.jpg", Kind(Picture::Png), "", kError, "not a JPEG picture"},
-        {"truncated JPEG", "trc", "pics/trc.jpg", Kind(Picture::Truncated), "", kError},
-        {"declares 65000 x 65000", "big", "pics/big.jpg", Kind(Picture::Huge), "", kError,
+        {"empty file", "emp", "pics/emp.jpg", Kind(Picture::Empty), kError, ""},
+        {"text file", "txt", "pics/txt.jpg", Kind(Picture::Text), kError, "", "not a JPEG picture"},
+        {"PNG named .jpg", "png", "pics/png.jpg", Kind(Picture::Png), kError, kError, "not a JPEG picture"},
+        {"truncated JPEG", "trc", "pics/trc.jpg", Kind(Picture::Truncated), kError, kError},
+        {"declares 65000 x 65000", "big", "pics/big.jpg", Kind(Picture::Huge), kError, kError,
          "its size of 65000 x 65000 pixels is too large"},
-        {"JPEG cut short still shows", "cut", "pics/cut.jpg", Kind(Picture::CutShort), "", kShown},
+        {"JPEG cut short still shows", "cut", "pics/cut.jpg", Kind(Picture::CutShort), kShown, kShown},
         {"../ leads to nothing", "../", "", nothing, kSkipped, FileError(".jpg")},
         {"../ leads to a folder", "../", ".jpg", Kind(Picture::Folder), kSkipped, FileError(".jpg")},
         {"../ leads to a text file", "../", ".jpg", Kind(Picture::Text), kError, kError, "not a JPEG picture"},
@@ -312,6 +314,8 @@ void TestHostile::pictureInTheQuiz()
     QVERIFY(window);
     QCOMPARE(window->NCars, 2);
     QCOMPARE(window->Cars[1].PicName, hostile.pic);
+    if (hostile.name == std::string_view("JPEG cut short still shows"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
     SeedFirstDraw(0, 2); // the good car first
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);

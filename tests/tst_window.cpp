@@ -83,9 +83,6 @@ private slots:
     void duplicateModelsBothCorrect();
     void missingPicturesAreSkipped();
     void noCarLeftEndsTheQuiz();
-    void badPicture_data();
-    void badPicture();
-    void cutShortPictureShows();
     void picturesOfOtherKinds_data();
     void picturesOfOtherKinds();
 };
@@ -583,58 +580,6 @@ void TestWindow::noCarLeftEndsTheQuiz()
     QCOMPARE(GridValues(*window), QStringList({"", "", "", ""}));
     QCOMPARE(window->ui.btStart->text(), QString("Start"));
     QVERIFY(!window->ui.btStart->isEnabled());
-}
-
-void TestWindow::badPicture_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::newRow("empty file") << int(Picture::Empty);
-    QTest::newRow("text file") << int(Picture::Text);
-    QTest::newRow("PNG named .jpg") << int(Picture::Png);
-    QTest::newRow("truncated past use") << int(Picture::Truncated);
-    QTest::newRow("declares 65000 x 65000") << int(Picture::Huge);
-}
-
-void TestWindow::badPicture()
-{
-    QFETCH(int, kind);
-    // Car 0 (model "A") has a good picture, car 1 (model "B") the bad one.
-    CatalogueFolder folder(
-        std::vector<TestCar>{{"god", "Good", "A", "Good", "1960"}, {"bad", "Bad", "B", "Bad", "1970", Picture(kind)}});
-    auto window = OpenWindow();
-    QVERIFY(window);
-    SeedFirstDraw(0, 2); // the good car first
-    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
-    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
-    const QImage before = window->ui.imCar->pixmap().toImage();
-    QVERIFY(!before.isNull());
-    QTest::mouseClick(window->ui.btStart, Qt::LeftButton); // draws the bad one
-    QCOMPARE(boxes->seen.size(), 1);
-    QCOMPARE(boxes->seen[0].title, QString("Error"));
-    QCOMPARE(boxes->seen[0].icon, QMessageBox::Warning);
-    QVERIFY2(boxes->seen[0].text.contains("pics/bad.jpg"), qPrintable(boxes->seen[0].text));
-    // Counted and flagged; picture, expected answer and caption as before.
-    QCOMPARE(window->Question, 2);
-    QVERIFY(window->CarsDone[1]);
-    QCOMPARE(window->ui.imCar->pixmap().toImage(), before);
-    QCOMPARE(window->Answer, std::string("Good"));
-    QCOMPARE(window->ui.btStart->text(), QString("Question"));
-    // The next question finds no car left.
-    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
-    QCOMPARE(boxes->seen.size(), 2);
-    QCOMPARE(boxes->seen[1].title, QString("Quiz end"));
-}
-
-void TestWindow::cutShortPictureShows()
-{
-    CatalogueFolder folder(std::vector<TestCar>{{"cut", "Cut", "A", "Cut", "1960", Picture::CutShort}});
-    auto window = OpenWindow();
-    QVERIFY(window);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
-    QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
-    QVERIFY(boxes->seen.isEmpty());
-    QCOMPARE(window->ui.imCar->pixmap().size(), QSize(400, 300));
-    QCOMPARE(window->ui.btStart->text(), QString("Answer"));
 }
 
 void TestWindow::picturesOfOtherKinds_data()
