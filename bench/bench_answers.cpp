@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 const TCars& Cars(ModelMix mix)
@@ -30,8 +34,25 @@ void BM_AnswerList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long>(cars.size()));
 }
 
+// The floor of the models' list: the models copied as they are, and found sorted.
+void BM_AnswerFloor(benchmark::State& state)
+{
+    const TCars& cars = Cars(state.range(0) == 0 ? ModelMix::Distinct : ModelMix::Repeated);
+    for (auto _ : state) {
+        std::vector<std::string> list;
+        list.reserve(cars.size());
+        for (const TCar& car : cars)
+            list.push_back(car.Model);
+        benchmark::DoNotOptimize(std::is_sorted(list.begin(), list.end()));
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetLabel("copy and is_sorted of the models");
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(cars.size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_AnswerFloor)->Arg(0)->Arg(1)->ArgName("repeated")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnswerList)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->ArgNames({"quiz", "repeated"})

@@ -180,18 +180,21 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string DisplayText(std::string_view bytes)
 {
+    // Valid runs are copied whole: appending sequence by sequence costs more than the check.
     std::string shown;
     shown.reserve(bytes.size());
+    std::size_t run = 0; // where the valid run not yet copied begins
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = SequenceLength(bytes, i);
-        if (length == 0) {
-            shown += '?';
-            ++i;
-        } else {
-            shown.append(bytes.substr(i, length));
+        if (length != 0) {
             i += length;
+            continue;
         }
+        shown.append(bytes.substr(run, i - run));
+        shown += '?';
+        run = ++i;
     }
+    shown.append(bytes.substr(run));
     return shown;
 }
 
