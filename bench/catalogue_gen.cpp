@@ -1,8 +1,11 @@
 #include "catalogue_gen.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -41,20 +44,42 @@ void PutColumn(std::string& line, std::size_t first, std::size_t width, const st
     line.replace(first, std::min(width, text.size()), text, 0, std::min(width, text.size()));
 }
 
+constexpr std::array<const char*, 4> kMixNames = {"distinct", "repeated", "thousand", "zipf"};
+
+// Rank k of n drawn with weight 1/(k+1), from 32 random bits: the cumulative weights
+// are made once, in 32-bit fixed point, so a seed gives the same ranks everywhere.
+std::size_t ZipfRank(std::uint32_t bits)
+{
+    static const std::vector<std::uint64_t> cumulative = [] {
+        constexpr std::size_t n = 100000;
+        double total = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            total += 1.0 / double(k + 1);
+        std::vector<std::uint64_t> sums(n);
+        double sum = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            sum += 1.0 / double(k + 1);
+            sums[k] = static_cast<std::uint64_t>(sum / total * 4294967296.0);
+        }
+        sums.back() = std::uint64_t(1) << 32;
+        return sums;
+    }();
+    return static_cast<std::size_t>(std::upper_bound(cumulative.begin(), cumulative.end(), bits) - cumulative.begin());
+}
+
 } // namespace
 
 ModelMix ModelMixFromName(const std::string& name)
 {
-    if (name == "distinct")
-        return ModelMix::Distinct;
-    if (name == "repeated")
-        return ModelMix::Repeated;
-    throw std::invalid_argument("model mix must be distinct or repeated, not " + name);
+    for (std::size_t i = 0; i < kMixNames.size(); ++i)
+        if (name == kMixNames[i])
+            return static_cast<ModelMix>(i);
+    throw std::invalid_argument("model mix must be distinct, repeated, thousand or zipf, not " + name);
 }
 
 const char* ModelMixName(ModelMix mix)
 {
-    return mix == ModelMix::Distinct ? "distinct" : "repeated";
+    return kMixNames[static_cast<std::size_t>(mix)];
 }
 
 std::string BenchPicName(std::size_t i, std::size_t pictures)
@@ -80,8 +105,12 @@ std::string CatalogueText(std::size_t cars, ModelMix mix, std::size_t pictures, 
             // the file is not already in model order.
             const std::uint32_t id = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
             model = std::string(kModelWords[random() % kModelWords.size()]) + " " + std::to_string(id);
-        } else {
+        } else if (mix == ModelMix::Repeated) {
             model = kRepeatedModels[random() % kRepeatedModels.size()];
+        } else {
+            const std::size_t rank =
+                mix == ModelMix::Thousand ? random() % 1000 : ZipfRank(static_cast<std::uint32_t>(random()));
+            model = std::string(kModelWords[rank % kModelWords.size()]) + " " + std::to_string(rank);
         }
         PutColumn(line, 24, 30, model);
         PutColumn(line, 54, 40, kManufacturers[random() % kManufacturers.size()]);

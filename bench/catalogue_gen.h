@@ -9,9 +9,11 @@
 enum class ModelMix {
     Distinct, // every car its own model
     Repeated, // ten models shared by all cars
+    Thousand, // a thousand models, each as likely
+    Zipf,     // 100,000 models, the k-th most common drawn in proportion to 1/k
 };
 
-// "distinct" / "repeated"; throws std::invalid_argument for anything else.
+// "distinct" / "repeated" / "thousand" / "zipf"; throws std::invalid_argument for anything else.
 ModelMix ModelMixFromName(const std::string& name);
 const char* ModelMixName(ModelMix mix);
 
