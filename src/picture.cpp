@@ -148,10 +148,16 @@ namespace {
 
 [[noreturn]] void Fail(const QString& name, const QString& reason)
 {
-    throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString());
+    throw PictureError(name, reason);
 }
 
 } // namespace
+
+PictureError::PictureError(const QString& name, const QString& reason)
+    : std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString()),
+      reason_(reason.toStdString())
+{
+}
 
 bool TooLargeToDecode(QSize size)
 {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 class QFile;
@@ -27,7 +28,18 @@ void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail
 // (QImageReader::allocationLimit(), at 4 bytes a pixel).
 bool TooLargeToDecode(QSize size);
 
-// Reads the JPEG file, or throws std::runtime_error "Cannot load picture <path>: <reason>".
+// Why a picture cannot be loaded. what() is the window's message, "Cannot load picture
+// <name>: <reason>"; Reason() is the reason alone, for whoever words its own message.
+class PictureError : public std::runtime_error {
+public:
+    PictureError(const QString& name, const QString& reason);
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// Reads the JPEG file, or throws PictureError.
 // The kind and size are checked from the header before any pixel is decoded, and
 // nothing after the picture's end is read.
 QImage ReadPicture(const std::string& path);

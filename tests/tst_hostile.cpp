@@ -654,13 +654,13 @@ void TestHostile::pictureSwappedForNoFile()
         try {
             ReadPicture(path);
             promise->set_value("loaded");
-        } catch (const std::runtime_error& error) {
-            promise->set_value(error.what());
+        } catch (const PictureError& error) {
+            promise->set_value(std::string(error.what()) + "\n" + error.Reason()); // the message, and its reason alone
         }
     }).detach();
     QVERIFY2(loaded.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "the load did not return");
     QCOMPARE(QString::fromStdString(loaded.get()),
-             "Cannot load picture " + QString::fromStdString(path) + ": " + reason);
+             "Cannot load picture " + QString::fromStdString(path) + ": " + reason + "\n" + reason);
 }
 
 int main(int argc, char* argv[])

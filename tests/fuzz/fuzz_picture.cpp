@@ -46,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
         if (qint64(image.width()) * image.height() * 4 > limit)
             Broken("a picture above Qt's size limit");
-    } catch (const std::runtime_error& error) {
-        const std::string text = error.what();
-        if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size())
-            Broken("an error without the file and a reason:", text);
+    } catch (const PictureError& error) {
+        if (error.what() != prefix + error.Reason() || error.Reason().empty())
+            Broken("an error without the file and a reason:", error.what());
     }
     return 0;
 }

@@ -219,10 +219,8 @@ private:
             try {
                 picture.seek(0); // decoded from the file already open, not opened again
                 ReadPicture(picture, file);
-            } catch (const std::runtime_error& failure) {
-                const std::string prefix = "Cannot load picture " + path + ": ";
-                const std::string text = failure.what();
-                return error("cannot be decoded: " + (text.starts_with(prefix) ? text.substr(prefix.size()) : text));
+            } catch (const PictureError& failure) {
+                return error("cannot be decoded: " + failure.Reason());
             }
             finding.shows = true;
             if (!captured.Messages().isEmpty())
