@@ -463,9 +463,25 @@ void TestCatalogueTool::sheetProblems_data()
     row("as many rows as there are picture names", rows(46652), "", 46652);
     row("more rows than there are picture names", rows(46653),
         "s.csv:2: error: row 2: the spreadsheet has 46653 rows, more than the 46652 picture names there are\n", 0);
-    row("columns apart by semicolons", "photo;make;model;manufacturer;year\n",
-        "s.csv:1: error: row 1: the header row reads \"photo;make;model;manufacturer;year\": save the spreadsheet "
-        "as CSV with commas between its columns\n",
+    // What spreadsheets write where a comma is the decimal sign: the header row tells.
+    row("columns apart by semicolons", "photo;make;model;manufacturer;year\np.jpg;Ford;\"Model T; A\";Ford;1908\n", "",
+        1);
+    row("columns apart by tabs", "photo\tmake\tmodel\tmanufacturer\tyear\np.jpg\tFord\tModel T, A\tFord\t1908\n", "",
+        1);
+    row("commas, with a semicolon in a column not read",
+        "photo,make,model,manufacturer,year,notes;more\np.jpg,Ford,Model T,Ford,1908,a;b\n", "", 1);
+    row("semicolons, and a field with one unquoted",
+        "photo;make;model;manufacturer;year\np.jpg;Ford;Model T; A;Ford;1908\n",
+        "s.csv:2: error: row 2: text after the last column (\"1908\"): a field with a semicolon needs double quotes "
+        "around it\ns.csv:2: error: row 2: the year \"Ford\" is no whole number\n",
+        0);
+    row("no separator gives the columns", "photo|make|model|manufacturer|year\n",
+        "s.csv:1: error: row 1: no column \"photo\": the header row names \"photo|make|model|manufacturer|year\"\n"
+        "s.csv:1: error: row 1: no column \"make\": the header row names \"photo|make|model|manufacturer|year\"\n"
+        "s.csv:1: error: row 1: no column \"model\": the header row names \"photo|make|model|manufacturer|year\"\n"
+        "s.csv:1: error: row 1: no column \"manufacturer\": the header row names "
+        "\"photo|make|model|manufacturer|year\"\n"
+        "s.csv:1: error: row 1: no column \"year\": the header row names \"photo|make|model|manufacturer|year\"\n",
         0);
     row("a column twice", "photo,make,model,Model,manufacturer,year\n",
         "s.csv:1: error: row 1: the column \"model\" is there twice\n", 0);
@@ -479,6 +495,16 @@ void TestCatalogueTool::sheetProblems_data()
         "s.csv:2: error: row 2: the year \"19080\" is longer than its 4 bytes\n", 0);
     row("a year that is no number", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19O8\n"),
         "s.csv:2: error: row 2: the year \"19O8\" is no whole number\n", 0);
+    // A whole number as spreadsheets export it, and what is no whole number.
+    row("a year written 1955.0", kHeader + QByteArray("p.jpg,Citro\xC3\xABn,DS,Citro\xC3\xABn,1955.0\n"), "", 1);
+    row("a year written 1955,00",
+        "photo;make;model;manufacturer;year\np.jpg;Citro\xC3\xABn;DS;Citro\xC3\xABn;1955,00\n", "", 1);
+    row("a year with a part after the point", kHeader + QByteArray("p.jpg,Citro\xC3\xABn,DS,Citro\xC3\xABn,1955.5\n"),
+        "s.csv:2: error: row 2: the year \"1955.5\" is no whole number\n", 0);
+    row("a year ending in a point", kHeader + QByteArray("p.jpg,Citro\xC3\xABn,DS,Citro\xC3\xABn,1955.\n"),
+        "s.csv:2: error: row 2: the year \"1955.\" is no whole number\n", 0);
+    row("a year of five digits and a zero decimal", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19080.0\n"),
+        "s.csv:2: error: row 2: the year \"19080.0\" is longer than its 4 bytes\n", 0);
     // Bytes a reader cannot see are shown, not left to cut the message or hide in it.
     row("a NUL in the year",
         kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19\0"
@@ -498,14 +524,41 @@ void TestCatalogueTool::sheetProblems_data()
     row("a picture name given twice",
         "name," + QByteArray(kHeader) + "abc,p.jpg,Ford,Model T,Ford,1908\nabc,q.jpg,Ford,Model A,Ford,1927\n",
         "s.csv:3: error: row 3: the picture name \"abc\" is row 2's too\n", 0);
+    // Each of make, model and manufacturer is the answer of a quiz: none may be empty.
     row("an empty make", kHeader + QByteArray("p.jpg, ,Model T,Ford,1908\n"),
-        "s.csv:2: warning: row 2: the make is empty\n", 1);
+        "s.csv:2: error: row 2: the make is empty: it would be an empty answer in the make quiz\n", 0);
+    row("an empty model", kHeader + QByteArray("p.jpg,Ford,\t,Ford,1908\n"),
+        "s.csv:2: error: row 2: the model is empty: it would be an empty answer in the model quiz\n", 0);
+    row("a manufacturer that shows as nothing", kHeader + QByteArray("p.jpg,Ford,Model T,Ford (,1908\n"),
+        "s.csv:2: error: row 2: the manufacturer \"Ford (\" shows as nothing, an empty answer in the manufacturer "
+        "quiz: \"Group (Brand)\" shows as \"Brand\", and a \"(\" with no \")\" after it as nothing\n",
+        0);
     row("a tab in the model", kHeader + QByteArray("p.jpg,Ford,Model\tT,Ford,1908\n"),
         "s.csv:2: warning: row 2: the model holds line breaks or control bytes: each run is now a space\n", 1);
     row("a cut manufacturer loses its parenthesis",
         kHeader + QByteArray("p.jpg,Audi,Quattro,Volkswagen Aktiengesellschaft Group (Audi),1980\n"),
-        "s.csv:2: warning: row 2: the manufacturer \"Volkswagen Aktiengesellschaft Group (Audi)\" is 42 bytes, "
-        "longer than its 40: cut to \"Volkswagen Aktiengesellschaft Group (Aud\", which the quiz shows as \"\"\n",
+        "s.csv:2: error: row 2: the manufacturer \"Volkswagen Aktiengesellschaft Group (Audi)\" is 42 bytes, "
+        "longer than its 40: cut to \"Volkswagen Aktiengesellschaft Group (Aud\", which the quiz shows as \"\", an "
+        "empty answer in the manufacturer quiz; the longest text that fits and shows \"Audi\" is \"Volkswagen "
+        "Aktiengesellschaft Gro (Audi)\"\n",
+        0);
+    row("a brand too long for its group",
+        kHeader + QByteArray("p.jpg,Ford,Model T,Group (Ford Motor Company of the United States),1908\n"),
+        "s.csv:2: error: row 2: the manufacturer \"Group (Ford Motor Company of the United States)\" is 47 bytes, "
+        "longer than its 40: cut to \"Group (Ford Motor Company of the United\", which the quiz shows as \"\", an "
+        "empty answer in the manufacturer quiz; the longest text that fits and shows \"Ford Motor Company of the "
+        "United States\" is \"Ford Motor Company of the United States\"\n",
+        0);
+    row("a brand too long for its column",
+        kHeader + QByteArray("p.jpg,Ford,Model T,Group (Ford Motor Company of the United States of America),1908\n"),
+        "s.csv:2: error: row 2: the manufacturer \"Group (Ford Motor Company of the United States of America)\" is "
+        "58 bytes, longer than its 40: cut to \"Group (Ford Motor Company of the United\", which the quiz shows as "
+        "\"\", an empty answer in the manufacturer quiz: shorten it to 40 bytes\n",
+        0);
+    row("a cut that keeps the brand",
+        kHeader + QByteArray("p.jpg,Audi,Quattro,Volkswagen Group (Audi) of Ingolstadt in Bavaria,1980\n"),
+        "s.csv:2: warning: row 2: the manufacturer \"Volkswagen Group (Audi) of Ingolstadt in Bavaria\" is 48 bytes, "
+        "longer than its 40: cut to \"Volkswagen Group (Audi) of Ingolstadt in\", which the quiz shows as \"Audi\"\n",
         1);
     row("every problem of every row", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,\n,Ford,Model A,Ford,1927\n"),
         "s.csv:2: error: row 2: the year is empty\ns.csv:3: error: row 3: no photo\n", 0);
@@ -545,7 +598,7 @@ void TestCatalogueTool::pictureNames()
     QByteArray sheet = "name,model,make,photo,manufacturer,year\n";
     for (const QByteArray& row : rows.split('\n'))
         if (!row.isEmpty())
-            sheet += row + ",p.jpg,,1950\n";
+            sheet += row + ",p.jpg,-,1950\n"; // a manufacturer without letters, which names take nothing from
     const Sheet read = ReadSheet(sheet.toStdString());
     QVERIFY2(!read.Failed(), DescribeProblems(read.problems));
     QByteArrayList made;
@@ -791,7 +844,8 @@ void TestCatalogueTool::buildFromAwkwardSheet()
                         "space\n"
                         "out/cars.txt: warning: only 5 cars have a picture the quiz can show: a quiz of 20 questions "
                         "ends early\n"));
-    QCOMPARE(run.out, QByteArray("out/cars.txt: 5 cars, 5 with pictures: 0 errors, 1 warning\n"));
+    QCOMPARE(run.out, QByteArray("out/cars.txt: 5 cars, 5 with pictures: 0 errors, 1 warning\n"
+                                 "To play it: cd out && torvane\n"));
     QCOMPARE(run.exitCode, 0);
 
     const QByteArray expected =

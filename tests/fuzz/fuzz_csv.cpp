@@ -2,7 +2,7 @@
 // checks its promises: a failure names a place inside the file, and a bad byte is
 // reported exactly when the runtime finds the file not UTF-8; what is read is UTF-8,
 // written back and read again gives the same fields; a sheet's cars become lines the
-// quiz's reader reads back, each with a picture name of its own.
+// quiz's reader reads back, each with a picture name of its own and no empty answer.
 #include "catalogue.h"
 #include "csv.h"
 #include "promises.h"
@@ -75,6 +75,7 @@ void CheckSheet(std::string_view bytes)
     const Sheet sheet = ReadSheet(bytes);
     Expect(sheet.Failed() == (CountOf(sheet.problems, Severity::Error) > 0), "failed exactly with an error");
     Expect(!sheet.Failed() || sheet.cars.empty(), "a failed sheet has no cars");
+    Expect(sheet.Failed() || sheet.photos.size() == sheet.cars.size(), "a photo for each car");
     std::set<std::string> names;
     for (const SheetCar& car : sheet.cars) {
         Expect(car.catalogueLine.size() == 98, "a catalogue line of 98 bytes");
@@ -88,6 +89,8 @@ void CheckSheet(std::string_view bytes)
             Expect(runtime::IsValidUtf8(read.Make) && runtime::IsValidUtf8(read.Model) &&
                        runtime::IsValidUtf8(read.Manufacturer),
                    "no field cut inside a character");
+            Expect(!read.Make.empty() && !read.Model.empty() && !read.Manufacturer.empty(),
+                   "no empty answer in any quiz");
         } catch (const runtime::IntegerSyntaxError& error) {
             Broken("the quiz reads the year", error.Text());
         }

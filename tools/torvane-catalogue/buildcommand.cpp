@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -192,6 +193,24 @@ constexpr long long kBuildMemoryBytes = 2LL << 30;
 
 constexpr int kStopped = 130; // as a shell reports a program ended by Ctrl+C
 
+// The path as a shell reads it back: as it is when nothing in it is special to a shell,
+// else in single quotes; never taken for an option.
+std::string ShellWord(const std::string& path)
+{
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("_-+./,:@%=").find(c) != std::string_view::npos ||
+               static_cast<unsigned char>(c) >= 0x80;
+    });
+    const std::string word = path.starts_with('-') ? "./" + path : path;
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 } // namespace
 
 int BuildCommand(const BuildOptions& options)
@@ -216,48 +235,52 @@ int BuildCommand(const BuildOptions& options)
         return Refuse(options.photos, "is no folder of photos");
 
     const Sheet sheet = ReadSheet(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    for (const Problem& problem : sheet.problems)
-        Print(sheetName, problem);
-    if (sheet.Failed())
-        return 1;
-
     const QDir photos(options.photos);
-    const auto photoPath = [&](const SheetCar& car) { return photos.filePath(QString::fromStdString(car.photo)); };
+    const auto photoPath = [&](const SheetPhoto& photo) {
+        return photos.filePath(QString::fromStdString(photo.photo));
+    };
+    // With an error in the sheet nothing is built, but every photo is still read, so that
+    // one run tells all that is wrong.
+    const bool building = !sheet.Failed();
+    if (building && sheet.photos.size() != sheet.cars.size())
+        throw std::logic_error("a sheet without errors has a photo that is no car's");
     // Building over an old folder must not replace what it is built from.
-    if (replace) {
+    if (building && replace) {
         const fs::path out = PathOf(output);
-        for (const SheetCar& car : sheet.cars)
-            if (Within(PathOf(photoPath(car)), out / "pics"))
-                return Refuse(output, "its pics/ holds the photo " + photoPath(car).toStdString() +
+        for (const SheetPhoto& photo : sheet.photos)
+            if (Within(PathOf(photoPath(photo)), out / "pics"))
+                return Refuse(output, "its pics/ holds the photo " + photoPath(photo).toStdString() +
                                           ", which building replaces: build into another folder");
         if (Within(PathOf(options.sheet), out / "pics") || Within(PathOf(options.sheet), out / "cars.txt"))
             return Refuse(output, "building replaces the spreadsheet itself: build into another folder");
     }
 
     std::optional<BuildFolder> folder;
-    try {
-        folder.emplace(PathOf(output));
-    } catch (const fs::filesystem_error& error) {
-        return Refuse(output, "cannot make a folder beside it: " + error.code().message());
+    QString built;
+    if (building) {
+        try {
+            folder.emplace(PathOf(output));
+        } catch (const fs::filesystem_error& error) {
+            return Refuse(output, "cannot make a folder beside it: " + error.code().message());
+        }
+        built = QString::fromStdString(folder->Path().string());
+        QByteArray catalogue;
+        for (const SheetCar& car : sheet.cars)
+            catalogue += QByteArray::fromStdString(car.catalogueLine) + '\n';
+        std::string reason;
+        if (!WriteFile(built + "/cars.txt", catalogue, reason))
+            return Refuse(output, "cannot write its cars.txt: " + reason);
     }
-    const QString building = QString::fromStdString(folder->Path().string());
 
-    QByteArray catalogue;
-    for (const SheetCar& car : sheet.cars)
-        catalogue += QByteArray::fromStdString(car.catalogueLine) + '\n';
-    std::string reason;
-    if (!WriteFile(building + "/cars.txt", catalogue, reason))
-        return Refuse(output, "cannot write its cars.txt: " + reason);
-
-    std::vector<std::optional<Problem>> failures(sheet.cars.size()), complaints(sheet.cars.size());
+    std::vector<std::optional<Problem>> failures(sheet.photos.size()), complaints(sheet.photos.size());
     {
         const PhotoAllocationLimit limit;
         MemoryBudget memory(kBuildMemoryBytes);
-        ForEachIndex(sheet.cars.size(), options.threads, [&](std::size_t i) {
-            const SheetCar& car = sheet.cars[i];
-            const QString photo = photoPath(car);
+        ForEachIndex(sheet.photos.size(), options.threads, [&](std::size_t i) {
+            const SheetPhoto& row = sheet.photos[i];
+            const QString photo = photoPath(row);
             const auto fail = [&](const std::string& text) {
-                failures[i] = Problem{car.line, Severity::Error, "row " + std::to_string(car.row) + ": " + text};
+                failures[i] = Problem{row.line, Severity::Error, "row " + std::to_string(row.row) + ": " + text};
             };
             QuizPicture picture;
             try {
@@ -269,26 +292,30 @@ int BuildCommand(const BuildOptions& options)
             }
             if (!picture.complaints.isEmpty())
                 complaints[i] = Problem{
-                    car.line, Severity::Warning,
-                    "row " + std::to_string(car.row) + ": the photo " + photo.toStdString() +
+                    row.line, Severity::Warning,
+                    "row " + std::to_string(row.row) + ": the photo " + photo.toStdString() +
                         " made the decoder complain: " + picture.complaints.join(QStringLiteral("; ")).toStdString()};
             std::string why;
-            if (!WriteFile(building + "/pics/" + QString::fromStdString(car.picName) + ".jpg", picture.jpeg, why))
-                fail("cannot write its picture pics/" + car.picName + ".jpg: " + why);
+            if (!building)
+                return;
+            const std::string& picName = sheet.cars[i].picName;
+            if (!WriteFile(built + "/pics/" + QString::fromStdString(picName) + ".jpg", picture.jpeg, why))
+                fail("cannot write its picture pics/" + picName + ".jpg: " + why);
         });
     }
     if (StopRequested())
         return kStopped;
-    bool failed = false;
-    for (std::size_t i = 0; i < failures.size(); ++i) {
-        if (complaints[i])
-            Print(sheetName, *complaints[i]);
-        if (failures[i]) {
-            Print(sheetName, *failures[i]);
-            failed = true;
-        }
-    }
-    if (failed)
+    // The sheet's problems and the photos' together, in the order of the sheet's lines.
+    Problems problems = sheet.problems;
+    for (std::size_t i = 0; i < failures.size(); ++i)
+        for (const std::optional<Problem>& problem : {complaints[i], failures[i]})
+            if (problem)
+                problems.push_back(*problem);
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    for (const Problem& problem : problems)
+        Print(sheetName, problem);
+    if (!building || CountOf(problems, Severity::Error) > 0)
         return 1;
 
     const CheckReport report = CheckFolder(folder->Path().string(), options.threads);
@@ -306,5 +333,7 @@ int BuildCommand(const BuildOptions& options)
                                             "is not moved there");
         return Refuse(output, "cannot move the new folder into place: " + error.code().message());
     }
+    // The quiz reads the folder it is started in, and takes no folder to read.
+    std::printf("To play it: cd %s && torvane\n", ShellWord(output.toStdString()).c_str());
     return 0;
 }

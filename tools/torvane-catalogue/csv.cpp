@@ -30,21 +30,24 @@ std::string Hex(unsigned char byte)
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes), invalid_(FirstInvalidUtf8(bytes)) {}
+    Reader(std::string_view bytes, char separator)
+        : bytes_(bytes), separator_(separator), invalid_(FirstInvalidUtf8(bytes))
+    {
+    }
 
-    std::vector<CsvRecord> Records()
+    std::vector<CsvRecord> Records(std::size_t most)
     {
         std::vector<CsvRecord> records;
         if (bytes_.starts_with("\xEF\xBB\xBF"))
             at_ = 3;
-        for (; at_ < bytes_.size(); ++row_) {
+        for (; at_ < bytes_.size() && records.size() < most; ++row_) {
             recordStart_ = at_;
             recordLine_ = line_;
             CsvRecord record{row_, line_, {}};
             const bool empty = LineBreak(bytes_[at_]);
             do
                 record.fields.push_back(Field());
-            while (at_ < bytes_.size() && bytes_[at_++] == ',');
+            while (at_ < bytes_.size() && bytes_[at_++] == separator_);
             if (at_ > recordStart_ && LineBreak(bytes_[at_ - 1])) {
                 at_ = AfterLineBreak(bytes_, at_ - 1);
                 ++line_;
@@ -57,12 +60,12 @@ public:
     }
 
 private:
-    // One field from at_, which is left on the comma or line break after it (or the end).
+    // One field from at_, which is left on the separator or line break after it (or the end).
     std::string Field()
     {
         if (at_ >= bytes_.size() || bytes_[at_] != '"') {
             const std::size_t start = at_;
-            while (at_ < bytes_.size() && bytes_[at_] != ',' && !LineBreak(bytes_[at_]))
+            while (at_ < bytes_.size() && bytes_[at_] != separator_ && !LineBreak(bytes_[at_]))
                 ++at_;
             return std::string(bytes_.substr(start, at_ - start));
         }
@@ -89,7 +92,7 @@ private:
             field += c;
             ++at_;
         }
-        if (at_ < bytes_.size() && bytes_[at_] != ',' && !LineBreak(bytes_[at_]))
+        if (at_ < bytes_.size() && bytes_[at_] != separator_ && !LineBreak(bytes_[at_]))
             Fail(at_, "text after the closing quote at byte " + std::to_string(at_ - recordStart_) +
                           ": a double quote inside a quoted field is written twice");
         return field;
@@ -118,6 +121,7 @@ private:
     }
 
     std::string_view bytes_;
+    char separator_;
     std::size_t invalid_;
     std::size_t at_ = 0;
     std::size_t recordStart_ = 0;
@@ -133,9 +137,9 @@ CsvError::CsvError(const std::string& text, std::size_t line, std::size_t row, s
 {
 }
 
-std::vector<CsvRecord> ReadCsv(std::string_view bytes)
+std::vector<CsvRecord> ReadCsv(std::string_view bytes, char separator, std::size_t mostRecords)
 {
-    return Reader(bytes).Records();
+    return Reader(bytes, separator).Records(mostRecords);
 }
 
 std::size_t FirstInvalidUtf8(std::string_view bytes)

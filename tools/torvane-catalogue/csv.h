@@ -1,6 +1,7 @@
-// Spreadsheets saved as CSV (RFC 4180): fields apart by commas, records by line breaks;
-// a field in double quotes may hold commas, line breaks and doubled quotes. Plain C++,
-// no Qt, so that it can be fuzzed alone.
+// Spreadsheets saved as CSV (RFC 4180): fields apart by commas (or the semicolons or tabs
+// some spreadsheets write), records by line breaks; a field in double quotes may hold
+// separators, line breaks and doubled quotes. Plain C++, no Qt, so that it can be fuzzed
+// alone.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +29,13 @@ private:
     std::size_t line_, row_, byteInRow_;
 };
 
-// The records of a UTF-8 CSV file, a byte-order mark at its start skipped. A line ends at
-// CR LF, LF or CR; records with no text at all (an empty line) are left out. A quote
-// inside an unquoted field is text. Throws CsvError for bytes that are not UTF-8, text
-// after a closing quote, and a quoted field that never ends.
-std::vector<CsvRecord> ReadCsv(std::string_view bytes);
+// The records of a UTF-8 CSV file, a byte-order mark at its start skipped, its fields apart
+// by `separator`. A line ends at CR LF, LF or CR; records with no text at all (an empty
+// line) are left out. A quote inside an unquoted field is text. Throws CsvError for bytes
+// that are not UTF-8, text after a closing quote, and a quoted field that never ends, in
+// the records read: at most `mostRecords`.
+std::vector<CsvRecord> ReadCsv(std::string_view bytes, char separator = ',',
+                               std::size_t mostRecords = static_cast<std::size_t>(-1));
 
 // The offset of the first byte that is not part of valid UTF-8, or npos.
 std::size_t FirstInvalidUtf8(std::string_view bytes);

@@ -5,6 +5,7 @@
 #include "regularfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -37,12 +38,45 @@ QSize ScaledSize(QSize upright, bool fill)
                 : QSize(side(upright.width(), 1), side(upright.height(), 1));
 }
 
+// The paths that name the missing photo but for case, each folder on the way looked up as
+// named or else in another case: "photos/P1.JPG" for "photos/p1.jpg".
+QStringList OtherCases(const QString& photo)
+{
+    QStringList found{QString()};
+    const QStringList parts = photo.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QStringList next;
+        for (const QString& path : found) {
+            const QString named = i == 0 ? part : path + QLatin1Char('/') + part;
+            if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") ||
+                QFileInfo::exists(named)) {
+                next << named;
+                continue;
+            }
+            const QDir folder(i == 0 ? QStringLiteral(".") : path.isEmpty() ? QStringLiteral("/") : path);
+            for (const QString& entry :
+                 folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+                if (entry.compare(part, Qt::CaseInsensitive) == 0)
+                    next << (i == 0 ? entry : path + QLatin1Char('/') + entry);
+        }
+        found = next;
+    }
+    found.removeAll(photo);
+    return found;
+}
+
 // Opens the photo to be read as a stream: only a regular file, never waiting on a FIFO.
 void OpenPhoto(const QString& photo, QFile& file)
 {
     runtime::RegularFile opened(QFile::encodeName(photo).toStdString());
-    if (opened.Error() == ENOENT || opened.Error() == ENOTDIR)
-        Fail(QStringLiteral("is missing"));
+    if (opened.Error() == ENOENT || opened.Error() == ENOTDIR) {
+        // Never taken in its place: a sheet that names one file must not build from another.
+        const QStringList others = OtherCases(photo);
+        Fail(others.isEmpty()
+                 ? QStringLiteral("is missing")
+                 : QStringLiteral("is missing: did you mean %1?").arg(others.join(QStringLiteral(" or "))));
+    }
     if (opened.Error() != 0)
         Fail(QStringLiteral("cannot be read: ") + qt_error_string(opened.Error()));
     if (!opened.IsOpen())

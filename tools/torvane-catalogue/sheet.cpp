@@ -101,6 +101,83 @@ std::string LettersAndDigits(std::string_view text)
 }
 
 enum Field { kPhoto, kMake, kModel, kManufacturer, kYear, kName, kFields };
+constexpr std::array<std::string_view, kFields> kColumnNames = {"photo",        "make", "model",
+                                                                "manufacturer", "year", "name"};
+
+std::size_t KnownColumns(const CsvRecord& header)
+{
+    return static_cast<std::size_t>(std::count_if(header.fields.begin(), header.fields.end(), [](const auto& f) {
+        return std::find(kColumnNames.begin(), kColumnNames.end(), Lower(TrimBlanks(f))) != kColumnNames.end();
+    }));
+}
+
+// The separator that makes the most of the header row's fields name columns: a comma, or
+// the semicolon or tab that spreadsheets write where a comma is the decimal sign.
+char SeparatorOf(std::string_view bytes)
+{
+    char best = ',';
+    std::size_t most = 0;
+    for (const char separator : {',', ';', '\t'}) {
+        try {
+            const std::vector<CsvRecord> header = ReadCsv(bytes, separator, 1);
+            if (const std::size_t known = header.empty() ? 0 : KnownColumns(header.front()); known > most) {
+                best = separator;
+                most = known;
+            }
+        } catch (const CsvError&) {
+            // Read again with the separator chosen, and reported then.
+        }
+    }
+    return best;
+}
+
+const char* SeparatorName(char separator)
+{
+    return separator == ';' ? "semicolon" : separator == '\t' ? "tab" : "comma";
+}
+
+// A year as spreadsheets export a whole number, "1955.0" or "1955,0", is that year.
+std::string_view WithoutZeroDecimals(std::string_view year)
+{
+    const std::size_t point = year.find_first_of(".,");
+    if (point == std::string_view::npos || point == 0 || point + 1 == year.size())
+        return year;
+    const std::string_view whole = year.substr(0, point), decimals = year.substr(point + 1);
+    const bool digits = std::all_of(whole.begin() + (whole[0] == '-' ? 1 : 0), whole.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    const bool zeros = std::all_of(decimals.begin(), decimals.end(), [](char c) { return c == '0'; });
+    return digits && zeros && whole != "-" ? whole : year;
+}
+
+// How the quiz shows a manufacturer that fits its column.
+std::string ShownManufacturer(std::string_view text)
+{
+    return ParseLine(CatalogueLineOf("", "", "", text, "0")).Manufacturer;
+}
+
+// The longest text of at most `width` bytes that the quiz shows as the brand of "Group
+// (Brand)" in `text`: the group cut, the brand kept. Empty when there is none.
+std::string FittingManufacturer(std::string_view text, std::size_t width)
+{
+    const std::size_t open = text.find('('), close = text.find(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
+        return {};
+    const std::string_view brand = text.substr(open + 1, close - open - 1);
+    const std::string_view tail = text.substr(open, close - open + 1);
+    std::string fitting;
+    if (tail.size() <= width) {
+        const std::string_view group = TrimBlanks(text.substr(0, open));
+        const std::string_view gap = group.size() < open ? " " : "";
+        const std::string_view cut = tail.size() + gap.size() < width
+                                         ? TrimBlanks(CutAtCharacter(group, width - tail.size() - gap.size()))
+                                         : std::string_view();
+        fitting = cut.empty() ? std::string(tail) : std::string(cut) + std::string(gap) + std::string(tail);
+    } else if (brand.size() <= width) {
+        fitting = std::string(TrimBlanks(brand));
+    }
+    // The quiz's own reader has the last word.
+    return !fitting.empty() && ShownManufacturer(fitting) == brand ? fitting : std::string();
+}
 
 class SheetReader {
 public:
@@ -108,7 +185,8 @@ public:
     {
         std::vector<CsvRecord> records;
         try {
-            records = ReadCsv(bytes);
+            separator_ = SeparatorOf(bytes);
+            records = ReadCsv(bytes, separator_);
         } catch (const CsvError& error) {
             Error(error.Line(), error.Row(), error.what());
             return std::move(sheet_);
@@ -152,15 +230,8 @@ private:
 
     bool ReadHeader(const CsvRecord& header)
     {
-        static constexpr std::array<const char*, kFields> names = {"photo",        "make", "model",
-                                                                   "manufacturer", "year", "name"};
+        const auto& names = kColumnNames;
         headerFields_ = header.fields.size();
-        if (header.fields.size() == 1 && header.fields[0].find_first_of(";\t") != std::string::npos) {
-            Error(header.line, header.row,
-                  "the header row reads " + Quoted(header.fields[0]) +
-                      ": save the spreadsheet as CSV with commas between its columns");
-            return false;
-        }
         std::string shown;
         for (std::size_t i = 0; i < header.fields.size(); ++i) {
             const std::string name = Lower(TrimBlanks(header.fields[i]));
@@ -195,30 +266,36 @@ private:
             return; // a spreadsheet's empty row
         const std::size_t errorsBefore = CountOf(sheet_.problems, Severity::Error);
         const auto error = [&](const std::string& text) { Error(record.line, record.row, text); };
-        for (std::size_t i = headerFields_; i < record.fields.size(); ++i)
+        bool shifted = false; // the columns cannot be trusted
+        for (std::size_t i = headerFields_; i < record.fields.size() && !shifted; ++i)
             if (!TrimBlanks(record.fields[i]).empty()) {
-                error("text after the last column (" + Quoted(TrimBlanks(record.fields[i])) +
-                      "): a field with a comma needs double quotes around it");
-                break;
+                error("text after the last column (" + Quoted(TrimBlanks(record.fields[i])) + "): a field with a " +
+                      SeparatorName(separator_) + " needs double quotes around it");
+                shifted = true;
             }
 
         Row row{sheet_.cars.size(), {}, {}, {}, {}, {}};
         SheetCar car{record.row, record.line, std::string(TrimBlanks(FieldOf(record, kPhoto))), {}, {}};
         if (car.photo.empty())
             error("no photo");
-        row.make = TextField(record, kMake, kMakeColumn);
-        row.model = TextField(record, kModel, kModelColumn);
-        row.manufacturer = TextField(record, kManufacturer, kManufacturerColumn);
-        row.year = std::string(TrimBlanks(FieldOf(record, kYear)));
+        else if (!shifted)
+            sheet_.photos.push_back({car.row, car.line, car.photo});
+        row.make = TextField(record, kMake, kMakeColumn, "make");
+        row.model = TextField(record, kModel, kModelColumn, "model");
+        row.manufacturer = TextField(record, kManufacturer, kManufacturerColumn, "manufacturer");
+        const std::string_view year = TrimBlanks(FieldOf(record, kYear)); // as the sheet writes it
+        row.year = std::string(WithoutZeroDecimals(year));
         if (row.year.empty())
             error("the year is empty");
+        else if (row.year.find_first_of(".,") != std::string::npos)
+            error("the year " + Quoted(year) + " is no whole number");
         else if (row.year.size() > kYearColumn.width)
-            error("the year " + Quoted(row.year) + " is longer than its 4 bytes");
+            error("the year " + Quoted(year) + " is longer than its 4 bytes");
         else
             try {
                 runtime::ParseInteger(std::string(kYearColumn.width - row.year.size(), ' ') + row.year);
             } catch (const runtime::IntegerSyntaxError&) {
-                error("the year " + Quoted(row.year) + " is no whole number");
+                error("the year " + Quoted(year) + " is no whole number");
             }
         const std::string_view name = FieldOf(record, kName);
         if (!TrimBlanks(name).empty()) {
@@ -235,29 +312,44 @@ private:
         rows_.push_back(std::move(row));
     }
 
-    // A make, model or manufacturer, cleaned and cut to its column.
-    std::string TextField(const CsvRecord& record, Field field, Column column)
+    // A make, model or manufacturer, cleaned and cut to its column. It is the answer to
+    // the car in its quiz, so it must not be empty as the quiz shows it.
+    std::string TextField(const CsvRecord& record, Field field, Column column, const char* quiz)
     {
         bool replaced = false;
-        std::string text = Cleaned(FieldOf(record, field), replaced);
+        const std::string text = Cleaned(FieldOf(record, field), replaced);
+        const std::string name = std::string("the ") + column.name;
+        const std::string emptyAnswer = std::string("an empty answer in the ") + quiz + " quiz";
         if (replaced)
-            Warning(record.line, record.row,
-                    std::string("the ") + column.name + " holds line breaks or control bytes: each run is now a space");
-        if (text.empty())
-            Warning(record.line, record.row, std::string("the ") + column.name + " is empty");
-        if (text.size() > column.width) {
-            const std::string cut(TrimBlanks(CutAtCharacter(text, column.width)));
-            std::string warning = std::string("the ") + column.name + " " + Quoted(text) + " is " +
-                                  std::to_string(text.size()) + " bytes, longer than its " +
-                                  std::to_string(column.width) + ": cut to " + Quoted(cut);
-            if (field == kManufacturer && text.find('(') != std::string::npos) {
-                TCar shown = ParseLine(CatalogueLineOf("", "", "", cut, "0"));
-                warning += ", which the quiz shows as " + Quoted(shown.Manufacturer);
-            }
-            Warning(record.line, record.row, warning);
-            text = cut;
+            Warning(record.line, record.row, name + " holds line breaks or control bytes: each run is now a space");
+        if (text.empty()) {
+            Error(record.line, record.row, name + " is empty: it would be " + emptyAnswer);
+            return text;
         }
-        return text;
+        const bool cut = text.size() > column.width;
+        const std::string kept = cut ? std::string(TrimBlanks(CutAtCharacter(text, column.width))) : text;
+        const std::string cutText = name + " " + Quoted(text) + " is " + std::to_string(text.size()) +
+                                    " bytes, longer than its " + std::to_string(column.width) + ": cut to " +
+                                    Quoted(kept);
+        const std::string shown = field == kManufacturer ? ShownManufacturer(kept) : kept;
+        if (shown.empty()) {
+            const std::string fitting = FittingManufacturer(text, column.width);
+            Error(record.line, record.row,
+                  (cut ? cutText + ", which the quiz shows as \"\"" : name + " " + Quoted(text) + " shows as nothing") +
+                      ", " + emptyAnswer +
+                      (!fitting.empty() ? "; the longest text that fits and shows " +
+                                              Quoted(ShownManufacturer(fitting)) + " is " + Quoted(fitting)
+                       : cut
+                           ? ": shorten it to " + std::to_string(column.width) + " bytes"
+                           : ": \"Group (Brand)\" shows as \"Brand\", and a \"(\" with no \")\" after it as nothing"));
+            return kept;
+        }
+        if (cut)
+            Warning(record.line, record.row,
+                    cutText + (field == kManufacturer && text.find('(') != std::string::npos
+                                   ? ", which the quiz shows as " + Quoted(shown)
+                                   : std::string()));
+        return kept;
     }
 
     // Given names first, so that a made name never takes one; then the made ones in row order.
@@ -310,6 +402,7 @@ private:
     std::array<std::optional<std::size_t>, kFields> columns_;
     std::vector<Row> rows_;
     std::size_t headerFields_ = 0;
+    char separator_ = ',';
 };
 
 } // namespace

@@ -1,6 +1,7 @@
-// A spreadsheet of cars (CSV with a header row naming its columns) turned into the lines
-// of a cars.txt: fields cut to their columns at a character boundary, years checked as
-// the quiz reads them, a unique three-byte picture name for every car. Plain C++.
+// A spreadsheet of cars (CSV with a header row naming its columns, apart by commas,
+// semicolons or tabs) turned into the lines of a cars.txt: fields cut to their columns at
+// a character boundary, no answer left empty, years checked as the quiz reads them, a
+// unique three-byte picture name for every car. Plain C++.
 #pragma once
 
 #include "problems.h"
@@ -18,8 +19,17 @@ struct SheetCar {
     std::string catalogueLine; // no line break
 };
 
+// A photo a row names, where the row's columns can be trusted, even when the row has other
+// errors: all of them are checked in one run.
+struct SheetPhoto {
+    std::size_t row;
+    std::size_t line;
+    std::string photo;
+};
+
 struct Sheet {
-    std::vector<SheetCar> cars;
+    std::vector<SheetCar> cars; // only when there is no error; one for each photo then
+    std::vector<SheetPhoto> photos;
     Problems problems; // lines of the spreadsheet file
     bool Failed() const { return CountOf(problems, Severity::Error) > 0; }
 };
