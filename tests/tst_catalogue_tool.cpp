@@ -283,6 +283,10 @@ private slots:
     void roundTrip();
     void badInput_data();
     void badInput();
+    void spreadsheetForms_data();
+    void spreadsheetForms();
+    void howToPlay_data();
+    void howToPlay();
     void disk_data();
     void disk();
     void outputThatCannotBeWritten_data();
@@ -1013,6 +1017,40 @@ void TestCatalogueTool::badInput_data()
         one,
         Exactly("sheet.csv:2: error: row 2: the photo photos/a.jpg is missing\n"
                 "sheet.csv:4: error: row 4: the photo photos/b.jpg is missing\n"));
+    // Never taken for the photo named: the sheet is to say which file it means.
+    row("a photo named in another case", kHeader + QByteArray("p1.jpg,Ford,Model T,Ford,1908\n"), {{"P1.JPG", photo}},
+        Exactly("sheet.csv:2: error: row 2: the photo photos/p1.jpg is missing: did you mean photos/P1.JPG?\n"));
+    row("a folder in another case, and two files it could be",
+        kHeader + QByteArray("Sub/p.jpg,Ford,Model T,Ford,1908\n"), {{"sub/P.jpg", photo}, {"sub/p.JPG", photo}},
+        Exactly("sheet.csv:2: error: row 2: the photo photos/Sub/p.jpg is missing: did you mean photos/sub/P.jpg or "
+                "photos/sub/p.JPG?\n"));
+    // One run tells all: no kind of problem waits for another to be mended.
+    row("every kind of problem in one run",
+        kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19S5\n"
+                             "none.jpg,Ford,Model A,Ford,1927\n"
+                             "p1.jpg,Ford,Model B,Ford,1932\n"
+                             "broken.jpg,Ford,Model C,Ford,1933\n"
+                             "p.jpg,,Model D,Ford,1934\n"
+                             "p.jpg,Audi,Quattro,Volkswagen Aktiengesellschaft Group (Audi),1980\n"
+                             ",Ford,Model E,Ford,1935\n"
+                             "p.jpg,Ford,Model F,Ford,1936,extra\n"),
+        {{"p.jpg", photo}, {"P1.JPG", photo}, {"broken.jpg", "\xff\xd8\xff\xe0 broken"}},
+        "^" +
+            QRegularExpression::escape(
+                "sheet.csv:2: error: row 2: the year \"19S5\" is no whole number\n"
+                "sheet.csv:3: error: row 3: the photo photos/none.jpg is missing\n"
+                "sheet.csv:4: error: row 4: the photo photos/p1.jpg is missing: did you mean photos/P1.JPG?\n") +
+            "sheet\\.csv:5: error: row 5: the photo photos/broken\\.jpg cannot be decoded: [^\n]+\n" +
+            QRegularExpression::escape(
+                "sheet.csv:6: error: row 6: the make is empty: it would be an empty answer in the make quiz\n"
+                "sheet.csv:7: error: row 7: the manufacturer \"Volkswagen Aktiengesellschaft Group (Audi)\" is 42 "
+                "bytes, longer than its 40: cut to \"Volkswagen Aktiengesellschaft Group (Aud\", which the quiz shows "
+                "as \"\", an empty answer in the manufacturer quiz; the longest text that fits and shows \"Audi\" is "
+                "\"Volkswagen Aktiengesellschaft Gro (Audi)\"\n"
+                "sheet.csv:8: error: row 8: no photo\n"
+                "sheet.csv:9: error: row 9: text after the last column (\"extra\"): a field with a comma needs double "
+                "quotes around it\n") +
+            "$");
     row("an output folder that is there", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
         Exactly("out: error: the folder is there: build into a new one, or give --force to replace its cars.txt and "
                 "pics/\n"),
@@ -1090,6 +1128,84 @@ void TestCatalogueTool::badInput()
     QCOMPARE(run.exitCode, 1);
     // No partial output, no folder left from the build, no input changed.
     QCOMPARE(Listing(dir.path()), before);
+}
+
+// What spreadsheet programs save: each builds the same quiz as a plain CSV file would.
+void TestCatalogueTool::spreadsheetForms_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QByteArray>("catalogue");
+    const QByteArray ds = CarLine("dsc", "Citro\xC3\xABn", "DS", "Citro\xC3\xABn", "1955") + "\n";
+    QTest::newRow("commas, a year written 1955.0")
+        << QByteArray("photo,make,model,manufacturer,year\r\np.jpg,Citro\xC3\xABn,DS,Citro\xC3\xABn,1955.0\r\n") << ds;
+    QTest::newRow("semicolons, a year written 1955,0")
+        << QByteArray("\xEF\xBB\xBFphoto;make;model;manufacturer;year\r\n"
+                      "p.jpg;Citro\xC3\xABn;DS;Citro\xC3\xABn;1955,0\r\n"
+                      "p.jpg;Ford;\"Model T; \"\"Tin Lizzie\"\"\";Ford, Inc;1908\r\n")
+        << ds + CarLine("mod", "Ford", "Model T; \"Tin Lizzie\"", "Ford, Inc", "1908") + "\n";
+    QTest::newRow("tabs") << QByteArray("year\tphoto\tmake\tmodel\tmanufacturer\n"
+                                        "1955\tp.jpg\tCitro\xC3\xABn\tDS\tCitro\xC3\xABn\n"
+                                        "1908\tp.jpg\tFord\tModel T, 1908\tFord; Inc\n")
+                          << ds + CarLine("mod", "Ford", "Model T, 1908", "Ford; Inc", "1908") + "\n";
+}
+
+void TestCatalogueTool::spreadsheetForms()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QByteArray, catalogue);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteFile(dir.filePath("photos/p.jpg"), QuizJpeg()));
+    QVERIFY(WriteFile(dir.filePath("sheet.csv"), sheet));
+    const ToolRun run = RunTool({"build", "sheet.csv", "photos", "out"}, dir.path());
+    QVERIFY2(run.exitCode == 0, run.err);
+    QVERIFY2(!run.err.contains("sheet.csv"), run.err); // not even a warning
+    QCOMPARE(ReadFile(dir.filePath("out/cars.txt")), catalogue);
+}
+
+// The quiz reads the folder it is started in: a good build says how to start it there,
+// in words a shell reads back as the folder, whatever its name.
+void TestCatalogueTool::howToPlay_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("a plain name") << "myquiz" << QByteArray("cd myquiz && torvane");
+    QTest::newRow("a folder inside another") << "quizzes/first/" << QByteArray("cd quizzes/first && torvane");
+    QTest::newRow("letters beyond ASCII") << "voitures-fran\u00E7aises"
+                                          << QByteArray("cd voitures-fran\xC3\xA7"
+                                                        "aises && torvane");
+    QTest::newRow("a space") << "my quiz" << QByteArray("cd 'my quiz' && torvane");
+    QTest::newRow("a quote") << "Jo's cars" << QByteArray("cd 'Jo'\\''s cars' && torvane");
+    QTest::newRow("what a shell expands") << "$HOME *~" << QByteArray("cd '$HOME *~' && torvane");
+    QTest::newRow("what looks like an option") << "./-quiz" << QByteArray("cd ./-quiz && torvane");
+}
+
+void TestCatalogueTool::howToPlay()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, command);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath("quizzes")));
+    QVERIFY(WriteFile(dir.filePath("photos/p.jpg"), QuizJpeg()));
+    QVERIFY(WriteFile(dir.filePath("sheet.csv"), kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n")));
+    const ToolRun run = RunTool({"build", "sheet.csv", "photos", output}, dir.path());
+    QVERIFY2(run.exitCode == 0, run.err);
+    QVERIFY2(run.out.endsWith("\nTo play it: " + command + "\n"), run.out);
+    // bash runs the words as printed, with a torvane that tells where it was started.
+    QVERIFY(WriteFile(dir.filePath("bin/torvane"), "#!/bin/sh\npwd -P\n"));
+    QVERIFY(QFile::setPermissions(dir.filePath("bin/torvane"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", dir.filePath("bin") + ":" + environment.value("PATH"));
+    environment.insert("HOME", dir.filePath("home"));
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(dir.path());
+    shell.start("bash", {"-c", QString::fromUtf8(command)});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed(),
+             QFileInfo(dir.filePath(output)).canonicalFilePath());
 }
 
 // Disks that refuse what the build writes, each mounted in a mount namespace of this
