@@ -1,9 +1,10 @@
 #include "render.h"
 
+#include "parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 namespace {
 
@@ -301,23 +302,19 @@ int Byte(double linear)
 
 } // namespace
 
-QImage RenderCar(const CarModel& model, int width, int height)
+QImage RenderCar(const CarModel& model, int width, int height, unsigned threads)
 {
     const Studio studio(model, width, height);
     QImage image(width, height, QImage::Format_RGB32);
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 32u));
-    std::vector<std::thread> pool;
-    for (int k = 0; k < threads; ++k)
-        pool.emplace_back([&, k] {
-            for (int y = k; y < height; y += threads) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < width; ++x) {
-                    const Rgb c = studio.Pixel(x, y);
-                    line[x] = qRgb(Byte(c.r), Byte(c.g), Byte(c.b));
-                }
-            }
-        });
-    for (auto& t : pool)
-        t.join();
+    // Taken here: scanLine() on the threads would each write the image's detach count.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    ForEachIndex(std::size_t(height), threads, [&](std::size_t y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = studio.Pixel(x, int(y));
+            line[x] = qRgb(Byte(c.r), Byte(c.g), Byte(c.b));
+        }
+    });
     return image;
 }

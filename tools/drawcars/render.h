@@ -9,6 +9,6 @@
 constexpr int PictureWidth = 400;
 constexpr int PictureHeight = 300;
 
-// Several threads share the rows; each pixel depends only on the model, so the
-// picture is the same however many threads run.
-QImage RenderCar(const CarModel& model, int width, int height);
+// `threads` threads (0: one per core) share the rows; each pixel depends only on the
+// model, so the picture is the same however many run.
+QImage RenderCar(const CarModel& model, int width, int height, unsigned threads = 0);

@@ -1,4 +1,5 @@
-// Work on many photos at once: the machine's cores share a list of independent jobs.
+// The command-line tools' one thread pool: the machine's cores share a list of
+// independent jobs (photos, rows of a picture). The quiz itself stays on one thread.
 #pragma once
 
 #include <condition_variable>
@@ -6,9 +7,11 @@
 #include <functional>
 #include <mutex>
 
-// Runs work(i) for every i below count on up to `threads` threads (0: one per core) and
-// returns when all are done. Once StopRequested(), jobs not yet begun are skipped. An
-// error a job throws is thrown again here, the one of the lowest i.
+// Runs work(i) for every i below count on up to `threads` threads (0: one per core), the
+// calling one among them, and returns when all are done; if fewer threads can be had,
+// fewer do the work. Once StopRequested(), jobs not yet begun are skipped. An error a
+// job throws is thrown again here, the one of the lowest i, so that it is the same
+// however the jobs fell to the threads.
 void ForEachIndex(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 
 // Asks running work to stop soon (for Ctrl+C); safe in a signal handler.
