@@ -207,6 +207,9 @@ Tyre ParseTyre(const std::string& text)
         t.width = num(2) * MillimetresPerInch;
         t.rim = m[3].matched ? num(3) * MillimetresPerInch : t.diameter - 2 * t.width;
     }
+    // Written right but no tyre: no section, no rim, or no sidewall around the rim.
+    if (!(t.width > 0 && t.rim > 0 && t.diameter > t.rim))
+        return {};
     return t;
 }
 

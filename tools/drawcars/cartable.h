@@ -31,7 +31,8 @@ struct Dimensions {
 };
 
 // Reads "185/70R13", "145SR10", "5.20-13", "6.00x16" or "30x3.5" (veteran: outer
-// diameter x section, inches); empty Tyre if the text is none of these.
+// diameter x section, inches); empty Tyre if the text is none of these, or gives no
+// width, no rim or no sidewall.
 Tyre ParseTyre(const std::string& text);
 
 struct CarDef {
