@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,8 +81,9 @@ std::string WriteTable(const QTemporaryDir& dir, const std::string& text)
     return path;
 }
 
-// What drawcars says of the table before it draws a car: reading it, then each car's
-// model, which checks the drawing against the figures. Empty if all is well.
+// What drawcars says of the table: on reading it, then on making each car's model (as it
+// does before drawing the car), which checks the drawing against the figures. Empty if
+// all is well.
 QString Refusal(const std::string& path)
 {
     try {
