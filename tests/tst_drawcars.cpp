@@ -172,6 +172,8 @@ void TestDrawcars::tableError_data()
     const auto second = [](int line) { return QString::number(kSecondCar + line - 1) + ": "; };
     row("unknown keyword", {{"colour", "colur #c03020"}}, second(12) + "unknown key \"colur\"");
     row("misspelt wheel style", {{"wheels", "wheels aloy5"}}, second(14) + "wheels: unknown wheel style \"aloy5\"");
+    row("wheel spokes past counting", {{"wheels", "wheels alloy99999999999"}},
+        second(14) + "wheels: too many spokes in \"alloy99999999999\"");
     row("misspelt rim colour", {{"wheels", "wheels alloy5 rim=chrom"}},
         second(14) + "wheels: \"chrom\" is not a material");
     row("malformed tyre size", {{"tyres", "tyres 195/55R"}},

@@ -300,7 +300,10 @@ void CarModel::ReadWheels(const DrawOp& op)
             if (std::find(styles.begin(), styles.end(), t.substr(0, digits)) == styles.end())
                 in.Fail("unknown wheel style \"" + t + "\"");
             look_.style = t.substr(0, digits);
-            look_.spokes = digits < t.size() ? std::stoi(t.substr(digits)) : 0;
+            look_.spokes = 0;
+            if (digits < t.size() &&
+                std::from_chars(t.data() + digits, t.data() + t.size(), look_.spokes).ec != std::errc())
+                in.Fail("too many spokes in \"" + t + "\"");
         }
     }
 }
