@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidgetItem>
@@ -42,6 +44,7 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     SetUpMenus();
+    SetUpMenuKeys();
     SetUpFonts();
     SetUpGrid();
     SetUpAnswerList();
@@ -61,6 +64,28 @@ void TfCars::SetUpMenus()
     ui.MenuItem1->setSeparator(true);
     ui.mSettings->setStyleSheet(
         QStringLiteral("QMenu::separator { height: 1px; margin: 4px 6px; background: palette(mid); }"));
+}
+
+// The captions carry no mnemonic, which would show; these keys open the menus as the
+// usual ones do, with the first entry chosen.
+void TfCars::SetUpMenuKeys()
+{
+    const auto opens = [this](const QKeySequence& key, QMenu* menu) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, menu] { OpenMenu(menu); });
+    };
+    opens(QKeySequence(Qt::Key_F10), ui.mQuiz);
+    opens(QKeySequence(Qt::ALT | Qt::Key_Q), ui.mQuiz);
+    opens(QKeySequence(Qt::ALT | Qt::Key_O), ui.mSettings);
+    opens(QKeySequence(Qt::ALT | Qt::Key_H), ui.mHelp);
+}
+
+// Down, as in a menu opened from the keyboard, chooses the first entry past a line and
+// opens no submenu (QMenu::setActiveAction would).
+void TfCars::OpenMenu(QMenu* menu)
+{
+    ui.mMenu->setActiveAction(menu->menuAction());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
 }
 
 // The form's font heights are pixels; Designer can only store points.
@@ -96,6 +121,10 @@ void TfCars::SetUpGrid()
         value->setFlags(Qt::ItemIsEnabled);
         ui.sgEval->setItem(row, 1, value);
     }
+    // The hidden headers are what a screen reader names rows and columns by; left
+    // alone, they are numbers. A row's name is in its cells already.
+    ui.sgEval->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    ui.sgEval->setVerticalHeaderLabels(QStringList(ui.sgEval->rowCount(), QString()));
 }
 
 void TfCars::SetUpAnswerList()
@@ -110,8 +139,8 @@ void TfCars::SetUpAnswerList()
     // The list takes no focus from Tab, so its keys work from the action button too.
     auto* keys = new AnswerListKeys(ui.cobQuestions, ui.btStart);
     // Moving the list from the button changes nothing where the focus is: say what it chose.
-    connect(keys, &AnswerListKeys::ChosenFromButton, this,
-            [this] { announcer->Announce(ui.cobQuestions->currentText()); });
+    // Kept on the button too, so that coming back to it tells what it would answer.
+    connect(keys, &AnswerListKeys::ChosenFromButton, this, [this] { Announce(ui.cobQuestions->currentText()); });
 }
 
 void TfCars::SetUpTimer()
@@ -126,7 +155,8 @@ void TfCars::SetUpTimer()
 void TfCars::SetUpPauseKeys()
 {
     auto* toggle = new QShortcut(ui.btPause);
-    toggle->setKeys({QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_MediaTogglePlayPause)});
+    toggle->setKeys({QKeySequence(Qt::Key_P), QKeySequence(Qt::SHIFT | Qt::Key_P), QKeySequence(Qt::Key_Pause),
+                     QKeySequence(Qt::Key_MediaTogglePlayPause)});
     connect(toggle, &QShortcut::activated, ui.btPause, &QPushButton::click);
     // The keys that only play or only pause act only when they would change something.
     const auto pressWhenCaption = [this](const QKeySequence& key, const QString& caption) {
@@ -139,6 +169,17 @@ void TfCars::SetUpPauseKeys()
     pressWhenCaption(QKeySequence(Qt::Key_MediaPlay), kResume);
     pressWhenCaption(QKeySequence(Qt::Key_MediaPause), kPause);
     ui.btPause->setToolTip(QStringLiteral("Pause or resume the slideshow (P, Pause, Play/Pause)"));
+    // Escape is the Stop button's; the arrows step through the show while it is paused.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), ui.btPause), &QShortcut::activated, ui.btStart,
+            &QPushButton::click);
+    const auto steps = [this](Qt::Key key, int step) {
+        connect(new QShortcut(QKeySequence(key), ui.btPause), &QShortcut::activated, this, Guarded([this, step] {
+                    if (ui.btPause->text() == kResume)
+                        StepSlideshow(step);
+                }));
+    };
+    steps(Qt::Key_Right, 1);
+    steps(Qt::Key_Left, -1);
 }
 
 // At 121, 107, unless part of the window would be off its screen there.
@@ -251,7 +292,7 @@ void NewQuiz(int quiz, const TCars& cars)
     ui.laQuestion->adjustSize();
     ui.edEval->clear();
     for (int row = 0; row < 4; ++row)
-        ui.sgEval->item(row, 1)->setText(QString());
+        ui.sgEval->SetCellText(row, 1, QString());
     FillQuestions(quiz, cars);
     ui.btStart->setEnabled(true);
     ui.btStart->setText(kStart);
@@ -291,10 +332,14 @@ void TfCars::mQuizProductionClick()
     ChooseQuiz(3);
 }
 
+// A quiz command moves no focus: what the task is, and how many answers it offers, is said.
 void TfCars::ChooseQuiz(int quiz)
 {
     Quiz = quiz;
     NewQuiz(Quiz, Cars);
+    const int entries = ui.cobQuestions->count();
+    Announce(entries == 1 ? QStringLiteral("%1, 1 answer").arg(ui.laQuestion->text())
+                          : QStringLiteral("%1, %2 answers").arg(ui.laQuestion->text()).arg(entries));
 }
 
 void TfCars::mQuizExitClick()
@@ -334,7 +379,7 @@ void TfCars::btStartClick()
     else if (caption == kAnswer)
         CheckAnswer();
     else if (caption == kStop)
-        EndSlideshow(QStringLiteral("The slideshow has been terminated by the user."));
+        StopSlideshow();
 }
 
 void TfCars::AskQuestion(bool first)
@@ -359,7 +404,8 @@ void TfCars::AskQuestion(bool first)
     const QString question = QStringLiteral("Question %1 of %2").arg(Question).arg(NQuestions);
     ui.imCar->setAccessibleDescription(question);
     ui.btStart->setText(kAnswer);
-    Announce(question);
+    Announce(first ? QStringLiteral("Question %1 of %2. %3").arg(Question).arg(NQuestions).arg(ui.laQuestion->text())
+                   : question);
 }
 
 void TfCars::CheckAnswer()
@@ -375,7 +421,7 @@ void TfCars::CheckAnswer()
     }
     ui.edEval->setPalette(palette);
     const auto cell = [this](int row, const std::string& text) {
-        ui.sgEval->item(row, 1)->setText(QString::fromStdString(text));
+        ui.sgEval->SetCellText(row, 1, QString::fromStdString(text));
     };
     cell(0, FormatNumber(Question, ""));
     cell(1, FormatNumber(Correct, ""));
@@ -401,6 +447,13 @@ void TfCars::EndQuiz()
                 MessageKind::Information);
     ui.btStart->setText(kStart);
     ui.btStart->setEnabled(false);
+    // Once the box has gone, the focus is somewhere that says nothing of the end.
+    Announce(Question > 0
+                 ? QStringLiteral("Quiz over: %1 of %2 correct, score %3%. Choose a quiz with Control 1 to 4.")
+                       .arg(Correct)
+                       .arg(Question)
+                       .arg(ScorePercent(Correct, Question))
+                 : QStringLiteral("Quiz over: no question could be asked. Choose a quiz with Control 1 to 4."));
 }
 
 void TfCars::mQuizSlideshowClick()
@@ -411,6 +464,9 @@ void TfCars::mQuizSlideshowClick()
     ui.edCar->show();
     ui.edCar->clear();
     Car = 0;
+    // Nothing of the run before is read with the focus.
+    ui.imCar->setAccessibleDescription(QString());
+    ui.btStart->setAccessibleDescription(QString());
     ui.btStart->setText(kStop);
     ui.btStart->setEnabled(true);
     ui.btStart->setFocus();
@@ -423,13 +479,20 @@ void TfCars::tiSlideshowTimer()
 {
     ++Car;
     if (Car > NCars) {
-        EndSlideshow(QStringLiteral("All cars have been shown. Slideshow terminated."));
+        EndSlideshow(QStringLiteral("All cars have been shown. Slideshow terminated."),
+                     QStringLiteral("Slideshow over: every car has been shown. Choose a quiz with Control 1 to 4."));
         return;
     }
+    ShowSlide();
+}
+
+// The car of slide Car: its model, what is said of it, and its picture.
+void TfCars::ShowSlide()
+{
     const TCar& car = Cars[static_cast<std::size_t>(Car - 1)];
     ui.edCar->setText(QtText(car.Model));
     ui.imCar->setAccessibleDescription(QStringLiteral("Slide %1 of %2").arg(Car).arg(NCars));
-    Announce(QStringLiteral("%1, slide %2 of %3").arg(ui.edCar->text()).arg(Car).arg(NCars));
+    Announce(SlideText());
     const std::string path = PicturePath(car);
     if (runtime::FileExists(path))
         LoadPicture(ui.imCar, path);
@@ -440,12 +503,44 @@ void TfCars::tiSlideshowTimer()
                     MessageKind::Warning);
 }
 
-void TfCars::EndSlideshow(const QString& text)
+QString TfCars::SlideText() const
+{
+    return QStringLiteral("%1, slide %2 of %3").arg(ui.edCar->text()).arg(Car).arg(NCars);
+}
+
+// While paused, the arrows show the next or the previous car; resuming goes on from
+// the car shown. At either end the car shown is said again.
+void TfCars::StepSlideshow(int step)
+{
+    if (NCars == 0)
+        return;
+    const int slide = std::clamp(Car + step, 1, NCars);
+    if (slide == Car) {
+        Announce(SlideText());
+        return;
+    }
+    Car = slide;
+    ShowSlide();
+}
+
+void TfCars::StopSlideshow()
+{
+    EndSlideshow(QStringLiteral("The slideshow has been terminated by the user."),
+                 Car > 0
+                     ? QStringLiteral("Slideshow stopped at slide %1 of %2. Choose a quiz with Control 1 to 4.")
+                           .arg(Car)
+                           .arg(NCars)
+                     : QStringLiteral("Slideshow stopped before its first slide. Choose a quiz with Control 1 to 4."));
+}
+
+// `spoken` is said once the box has gone: the focus then lands where nothing tells of the end.
+void TfCars::EndSlideshow(const QString& text, const QString& spoken)
 {
     SetTimerEnabled(tiSlideshow, false);
     ShowMessage(QStringLiteral("Slideshow end"), text, MessageKind::Information);
     ui.btStart->setEnabled(false);
     ui.btPause->hide();
+    Announce(spoken);
 }
 
 void TfCars::btPauseClick()

@@ -45,6 +45,8 @@ public:
 
 private:
     void SetUpMenus();
+    void SetUpMenuKeys();
+    void OpenMenu(QMenu* menu);
     void SetUpFonts();
     void SetUpGrid();
     void SetUpAnswerList();
@@ -75,7 +77,11 @@ private:
     void AskQuestion(bool first);
     void CheckAnswer();
     void EndQuiz();
-    void EndSlideshow(const QString& text);
+    void ShowSlide();
+    QString SlideText() const;
+    void StepSlideshow(int step);
+    void StopSlideshow();
+    void EndSlideshow(const QString& text, const QString& spoken);
     void ChooseInterval(QAction* item, int milliseconds);
     void Announce(const QString& text);
     void ConnectHandlers();

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTableWidgetItem>
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +21,17 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setTabKeyNavigation(false);
+}
+
+void TStringGrid::SetCellText(int row, int column, const QString& text)
+{
+    QTableWidgetItem* cell = item(row, column);
+    cell->setText(text);
+    const QString spoken = text.trimmed();
+    const QTableWidgetItem* label = column > 0 ? item(row, 0) : nullptr;
+    cell->setData(Qt::AccessibleTextRole, label && !spoken.isEmpty()
+                                              ? QVariant(QStringLiteral("%1: %2").arg(label->text(), spoken))
+                                              : QVariant());
 }
 
 void AnswerListModel::SetItems(std::vector<std::string> items)
@@ -70,7 +83,7 @@ bool IsListKey(int key)
 
 } // namespace
 
-AnswerListKeys::AnswerListKeys(QComboBox* list, QWidget* button) : QObject(list), list_(list), button_(button)
+AnswerListKeys::AnswerListKeys(QComboBox* list, QPushButton* button) : QObject(list), list_(list), button_(button)
 {
     button->installEventFilter(this);
     list->installEventFilter(this);
@@ -82,11 +95,43 @@ bool AnswerListKeys::Searching() const
     return !typed_.isEmpty() && lastTyped_.isValid() && lastTyped_.elapsed() < QApplication::keyboardInputInterval();
 }
 
+// Only an entry that goes on from the typed text with a space ("land" of "Land Rover")
+// takes the space: after a whole answer ("mini"), Space presses the button at once.
+bool AnswerListKeys::SpaceJoinsSearch() const
+{
+    return Searching() && TypeAheadRow(*list_->model(), typed_ + QLatin1Char(' '), -1) >= 0;
+}
+
 bool AnswerListKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && list_->isVisible())
         return KeyPress(watched, static_cast<QKeyEvent*>(event));
+    if (watched == list_->view() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        PopupShown(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);
+}
+
+// The popup sets its choice after it has closed, and the focus goes back to the
+// button as it closes: what was chosen is told once both are done. The button loses
+// its default frame, the one that shows its focus, as the popup takes the focus, and
+// Qt gives the focus back without it.
+void AnswerListKeys::PopupShown(bool shown)
+{
+    if (shown) {
+        beforePopup_ = list_->currentIndex();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, before = beforePopup_] {
+            if (!button_->hasFocus())
+                return;
+            if (button_->autoDefault())
+                button_->setDefault(true);
+            if (list_->currentIndex() != before)
+                emit ChosenFromButton();
+        },
+        Qt::QueuedConnection);
 }
 
 bool AnswerListKeys::KeyPress(QObject* watched, QKeyEvent* key)
@@ -103,7 +148,7 @@ bool AnswerListKeys::ListKeyPress(QObject* watched, QKeyEvent* key)
     const bool inPopup = watched == list_->view();
     const QString text = key->text();
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && !text.isEmpty() && text.front().isPrint() && (key->key() != Qt::Key_Space || Searching())) {
+    if (plain && !text.isEmpty() && text.front().isPrint() && (key->key() != Qt::Key_Space || SpaceJoinsSearch())) {
         Type(text, inPopup);
         return true;
     }

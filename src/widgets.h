@@ -12,6 +12,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 
 // The string grid: a table of text cells with no headers; a fixed column is drawn as
 // cells. The headers are hidden from the start, so that they never measure labels
@@ -21,6 +22,9 @@ class TStringGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
+    // The cell's text as drawn. A screen reader hears it without the padding that
+    // aligns it, after its row's fixed cell ("Questions: 3"); an empty cell is empty.
+    void SetCellText(int row, int column, const QString& text);
 };
 
 // The answer list's items, held as bytes and turned into text only when shown, so a
@@ -45,16 +49,18 @@ int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int curr
 // The answer list's keys, wherever the user is: on the action button (the list takes
 // no focus from Tab), on the list itself or in its open popup. Letters search from the
 // top; a space typed within the list's search interval (the application's keyboard
-// input interval) belongs to the search, otherwise it is left to the button; Page Up
-// and Page Down move by the popup's page of entries; the other list keys go to the list.
+// input interval) belongs to the search when some entry goes on from the typed text
+// with a space, otherwise it is left to the button; Page Up and Page Down move by the
+// popup's page of entries; the other list keys go to the list.
 class AnswerListKeys : public QObject {
     Q_OBJECT
 public:
-    AnswerListKeys(QComboBox* list, QWidget* button);
+    AnswerListKeys(QComboBox* list, QPushButton* button);
     bool Searching() const;
 
 signals:
-    // A key on the button chose another entry; the focus stayed on the button.
+    // Another entry was chosen while the focus stayed on the button: by a key on the
+    // button, or in the popup, once it has closed and the focus is back.
     void ChosenFromButton();
 
 protected:
@@ -62,14 +68,17 @@ protected:
 
 private:
     bool KeyPress(QObject* watched, QKeyEvent* key);
+    bool SpaceJoinsSearch() const;
+    void PopupShown(bool shown);
     bool ListKeyPress(QObject* watched, QKeyEvent* key);
     void Type(const QString& text, bool inPopup);
     void Select(int row, bool inPopup);
 
     QComboBox* list_;
-    QWidget* button_;
+    QPushButton* button_;
     QString typed_;
     QElapsedTimer lastTyped_;
+    int beforePopup_ = -1;
 };
 
 // Loads the JPEG file into the picture control, replacing what it showed, or throws

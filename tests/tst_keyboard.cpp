@@ -10,7 +10,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <algorithm>
@@ -115,6 +118,21 @@ private slots:
     void announcements();
     void nothingTellsTheAnswer_data();
     void nothingTellsTheAnswer();
+    void saidWhenChosenAndEnded_data();
+    void saidWhenChosenAndEnded();
+    void nothingStaleOnAModeChange_data();
+    void nothingStaleOnAModeChange();
+    void gridNames();
+    void popupChoiceIsSaid_data();
+    void popupChoiceIsSaid();
+    void menuKeys_data();
+    void menuKeys();
+    void slideshowKeys_data();
+    void slideshowKeys();
+    void stepWhilePaused_data();
+    void stepWhilePaused();
+    void focusFrameAfterThePopup_data();
+    void focusFrameAfterThePopup();
 
 private:
     void Begin() override;
@@ -136,6 +154,21 @@ private:
         return QTest::qWaitForWindowActive(&window);
     }
     void PlayQuiz(TfCars& window, const std::function<QString(const QString&)>& typed);
+    // One tick of a slideshow whose timer is running, at once and whatever the machine
+    // is doing: the tick's handler is queued behind the timer's signal.
+    static void DriveTick(TfCars& window)
+    {
+        QMetaObject::invokeMethod(window.tiSlideshow, "timeout");
+        QCoreApplication::processEvents();
+    }
+    // The slideshow, started from its key, with a timer that never ticks by itself.
+    static void StartSlideshow(TfCars& window, int ticks)
+    {
+        window.tiSlideshow->setInterval(3'600'000);
+        Key(window, Qt::Key_L, Qt::ControlModifier);
+        for (int tick = 0; tick < ticks; ++tick)
+            DriveTick(window);
+    }
     std::unique_ptr<CatalogueFolder> folder;
 };
 
@@ -329,6 +362,16 @@ void TestKeyboard::listKeysFromTheActionButton_data()
         << QStringList{"type au", "later  "} << "Austin" << true;
     QTest::newRow("space with no search presses the button") << QStringList{"Space"} << "Alfa Romeo" << true;
     QTest::newRow("a list key ends the search") << QStringList{"type au", "Down", "Space"} << "Bentley" << true;
+    QTest::newRow("space after a whole answer presses the button at once")
+        << QStringList{"type mini", "Space"} << "Mini" << true;
+    QTest::newRow("space after a word that goes on with one joins the search")
+        << QStringList{"type land", "Space"} << "Land Rover" << false;
+    QTest::newRow("space within a two-word answer, then its second word")
+        << QStringList{"type alfa", "Space", "type r"} << "Alfa Romeo" << false;
+    QTest::newRow("space after a part no answer goes on from with a space")
+        << QStringList{"type ast", "Space"} << "Aston Martin" << true;
+    QTest::newRow("space after one letter again presses the button")
+        << QStringList{"type mm", "Space"} << "Mercedes-Benz" << true;
 }
 
 void TestKeyboard::listKeysFromTheActionButton()
@@ -521,7 +564,7 @@ void TestKeyboard::announcements()
     };
 
     Key(*window, Qt::Key_Space);
-    QCOMPARE(listener.spoken, QStringList({"Question 1 of 20"}));
+    QCOMPARE(listener.spoken, QStringList({"Question 1 of 20. Find the car make"}));
     Type(*window, QString::fromStdString(window->Answer));
     Key(*window, Qt::Key_Return);
     QCOMPARE(window->ui.edEval->text(), QString("Correct"));
@@ -555,9 +598,9 @@ void TestKeyboard::announcements()
     QCOMPARE(value(window->ui.edCar), QString("Model %1").arg(9 + car));
     Key(*window, Qt::Key_P);
     QCOMPARE(listener.spoken.last(), QString("Slideshow resumed"));
-    // A new quiz starts with nothing said on the button.
+    // A new quiz starts with its task on the button, nothing of the slideshow.
     window->ui.mQuizMakes->trigger();
-    QCOMPARE(Description(window->ui.btStart), QString());
+    QCOMPARE(Description(window->ui.btStart), QString("Find the car make, 20 answers"));
 }
 
 void TestKeyboard::nothingTellsTheAnswer_data()
@@ -590,6 +633,368 @@ void TestKeyboard::nothingTellsTheAnswer()
         Key(*window, Qt::Key_Space);
         listener.spoken.clear(); // after the check the answer may be said
     }
+}
+
+// What is said once a quiz is chosen (a command moves no focus) and once a run has
+// ended: after its box has gone, where the focus says nothing of the end.
+void TestKeyboard::saidWhenChosenAndEnded_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("box"); // the end box's text
+    QTest::addColumn<QString>("said");
+    const QString wayOn = "Choose a quiz with Control 1 to 4.";
+    QTest::newRow("a quiz chosen") << "Ctrl+2" << QString() << "Find the car model, 40 answers";
+    QTest::newRow("the decade quiz chosen")
+        << "Ctrl+4" << QString() << "Find this model's production start decade, 3 answers";
+    QTest::newRow("quiz over") << "quiz"
+                               << "All cars have been done. Quiz terminated."
+                               << "Quiz over: 16 of 20 correct, score 80%. " + wayOn;
+    QTest::newRow("slideshow over") << "slideshow to its end"
+                                    << "All cars have been shown. Slideshow terminated."
+                                    << "Slideshow over: every car has been shown. " + wayOn;
+    QTest::newRow("slideshow stopped") << "slideshow stopped"
+                                       << "The slideshow has been terminated by the user."
+                                       << "Slideshow stopped at slide 2 of 40. " + wayOn;
+    QTest::newRow("slideshow stopped before its first slide") << "slideshow stopped at once"
+                                                              << "The slideshow has been terminated by the user."
+                                                              << "Slideshow stopped before its first slide. " + wayOn;
+}
+
+void TestKeyboard::saidWhenChosenAndEnded()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, box);
+    QFETCH(QString, said);
+    QStringList saidWhileBoxOpen;
+    Listener* listening = nullptr;
+    boxes->onLook = [&](BoxWatcher& watcher) {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (listening)
+                saidWhileBoxOpen = listening->spoken;
+            AnswerWith(Qt::Key_Return)(watcher);
+        }
+    };
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    Listener listener(window->announcer);
+    listening = &listener;
+    if (run.startsWith("Ctrl+")) {
+        QTest::keySequence(window->windowHandle(), QKeySequence(run));
+    } else if (run == "quiz") {
+        PlayQuiz(*window, [](const QString& make) { return make; });
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        StartSlideshow(*window, run == "slideshow to its end" ? 41 : run == "slideshow stopped" ? 2 : 0);
+        if (run != "slideshow to its end")
+            Key(*window, Qt::Key_Space);
+    }
+    QTRY_VERIFY(NoBoxOpen());
+    QCOMPARE(boxes->seen.isEmpty() ? QString() : boxes->seen.last().text, box);
+    QVERIFY(!listener.spoken.isEmpty());
+    QCOMPARE(listener.spoken.last(), said);
+    QVERIFY2(!saidWhileBoxOpen.contains(said), "said while the box was still open");
+    QCOMPARE(Description(window->ui.btStart), said);
+    // The design's state after an end stays as it is.
+    if (!box.isEmpty())
+        QVERIFY(!window->ui.btStart->isEnabled());
+}
+
+// On every change of mode each description is set afresh: nothing of a run before is
+// read with the focus.
+void TestKeyboard::nothingStaleOnAModeChange_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("button"); // the action button's description then
+    QTest::newRow("a slideshow after a slideshow") << "slideshow"
+                                                   << "Ctrl+L" << QString();
+    QTest::newRow("a slideshow after a question") << "question"
+                                                  << "Ctrl+L" << QString();
+    QTest::newRow("a quiz after a slideshow") << "slideshow"
+                                              << "Ctrl+3"
+                                              << "Find the car manufacturer, 1 answer";
+    QTest::newRow("a quiz after a question") << "question"
+                                             << "Ctrl+1"
+                                             << "Find the car make, 20 answers";
+}
+
+void TestKeyboard::nothingStaleOnAModeChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, then);
+    QFETCH(QString, button);
+    boxes->onLook = AnswerWith(Qt::Key_Return);
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    if (before == "slideshow") {
+        StartSlideshow(*window, 3);
+        QCOMPARE(Description(window->ui.imCar), QString("Slide 3 of 40"));
+        Key(*window, Qt::Key_Space);
+        QTRY_VERIFY(NoBoxOpen());
+        QVERIFY(Reactivate(*window));
+    } else {
+        Key(*window, Qt::Key_Space);
+        QCOMPARE(Description(window->ui.imCar), QString("Question 1 of 20"));
+    }
+    QTest::keySequence(window->windowHandle(), QKeySequence(then));
+    QVERIFY(window->ui.btStart->hasFocus());
+    QCOMPARE(Description(window->ui.btStart), button);
+    QCOMPARE(Description(window->ui.imCar), QString());
+}
+
+// The grid and its columns have names a listener can use; its cells are said without
+// the padding that is drawn.
+void TestKeyboard::gridNames()
+{
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->ui.sgEval);
+    QVERIFY(grid && grid->tableInterface());
+    QAccessibleTableInterface* table = grid->tableInterface();
+    const auto cell = [table](int row, int column) { return table->cellAt(row, column)->text(QAccessible::Name); };
+    const auto headers = [table](int row, int column, bool columns) {
+        QStringList names;
+        QAccessibleTableCellInterface* cellInterface = table->cellAt(row, column)->tableCellInterface();
+        for (QAccessibleInterface* header :
+             columns ? cellInterface->columnHeaderCells() : cellInterface->rowHeaderCells())
+            names << header->text(QAccessible::Name);
+        return names;
+    };
+    QCOMPARE(grid->text(QAccessible::Name), QString("Score"));
+    QCOMPARE(cell(0, 1), QString()); // nothing asked yet
+    Key(*window, Qt::Key_Space);
+    Type(*window, QString::fromStdString(window->Answer));
+    Key(*window, Qt::Key_Return);
+    const QStringList expected = {"Questions: 1", "Correct: 1", "False: 0", "Score: 100%"};
+    const QStringList drawn = {"   1", "   1", "   0", " 100%"};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(cell(row, 1), expected[row]);
+        QCOMPARE(window->ui.sgEval->item(row, 1)->text(), drawn[row]);
+        QCOMPARE(cell(row, 0), window->ui.sgEval->item(row, 0)->text());
+        // No default numbers: the row's name is in its cell, each column has its own.
+        for (const QString& name : headers(row, 1, false))
+            QVERIFY2(name.isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(headers(0, 0, true), QStringList{"Name"});
+    QCOMPARE(headers(0, 1, true), QStringList{"Value"});
+    window->ui.mQuizModels->trigger(); // a new quiz empties the column, and what is said of it
+    QCOMPARE(cell(0, 1), QString());
+}
+
+// A choice made in the popup is said once it has closed and the focus is back on the
+// button; a popup closed without a change says nothing.
+void TestKeyboard::popupChoiceIsSaid_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("said"); // empty: nothing
+    QTest::newRow("moved, then Return") << QStringList{"Down", "Down", "Return"} << "Aston Martin";
+    QTest::newRow("typed, then Return") << QStringList{"l", "o", "Return"} << "Lotus";
+    QTest::newRow("moved, then Escape") << QStringList{"Down", "Escape"} << QString();
+    QTest::newRow("Return on the entry chosen before") << QStringList{"Return"} << QString();
+}
+
+void TestKeyboard::popupChoiceIsSaid()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, said);
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    Key(*window, Qt::Key_Space);
+    Listener listener(window->announcer);
+    QAbstractItemView* popup = window->ui.cobQuestions->view();
+    Key(*window, Qt::Key_F4);
+    QTRY_VERIFY(popup->isVisible());
+    const std::map<QString, Qt::Key> named = {
+        {"Down", Qt::Key_Down}, {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}};
+    for (const QString& key : keys) {
+        if (named.count(key))
+            QTest::keyClick(popup, named.at(key));
+        else
+            QTest::keyClicks(popup, key);
+    }
+    QTRY_VERIFY(!popup->isVisible());
+    QTRY_VERIFY(window->ui.btStart->hasFocus());
+    QCoreApplication::processEvents(); // what is told once the popup has closed
+    QCOMPARE(listener.spoken, said.isEmpty() ? QStringList() : QStringList{said});
+    QCOMPARE(Description(window->ui.btStart), said.isEmpty() ? QString("Question 1 of 20. Find the car make") : said);
+    QCOMPARE(Caption(*window), QString("Answer"));
+}
+
+// F10 and Alt with each menu's first letter open the menus, with their first entry
+// chosen, as on other desktops; the captions show no mnemonic.
+void TestKeyboard::menuKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("F10") << QKeySequence(Qt::Key_F10) << "mQuiz"
+                         << "mQuizMakes";
+    QTest::newRow("Alt+Q") << QKeySequence(Qt::ALT | Qt::Key_Q) << "mQuiz"
+                           << "mQuizMakes";
+    QTest::newRow("Alt+O: past the separator") << QKeySequence(Qt::ALT | Qt::Key_O) << "mSettings" << QString();
+    QTest::newRow("Alt+H") << QKeySequence(Qt::ALT | Qt::Key_H) << "mHelp"
+                           << "mHelpHelp";
+}
+
+void TestKeyboard::menuKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, menu);
+    QFETCH(QString, first);
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    auto* opened = window->findChild<QMenu*>(menu);
+    QVERIFY(opened);
+    const QString title = opened->title();
+    QTest::keySequence(window->windowHandle(), keys);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(opened));
+    QVERIFY(opened->activeAction());
+    if (first.isEmpty()) // the submenu of intervals, after the line
+        QCOMPARE(opened->activeAction(), window->ui.mSettingsSlideshow->menuAction());
+    else
+        QCOMPARE(opened->activeAction()->objectName(), first);
+    QCOMPARE(opened->title(), title);
+    QVERIFY(!title.contains('&'));
+    QTest::keyClick(opened, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Caption(*window), QString("Start")); // nothing was chosen
+}
+
+// Keys of the slideshow beside P and the media keys: Shift+P as P, Escape as Stop.
+void TestKeyboard::slideshowKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<QString>("pause"); // btPause's caption after the key
+    QTest::addColumn<QString>("box");   // the end box's text, if one comes
+    QTest::newRow("Shift+P pauses") << QKeySequence(Qt::SHIFT | Qt::Key_P) << false << "Resume" << QString();
+    QTest::newRow("Shift+P resumes") << QKeySequence(Qt::SHIFT | Qt::Key_P) << true << "Pause" << QString();
+    QTest::newRow("Escape stops") << QKeySequence(Qt::Key_Escape) << false << "Pause"
+                                  << "The slideshow has been terminated by the user.";
+    QTest::newRow("Escape stops while paused") << QKeySequence(Qt::Key_Escape) << true << "Resume"
+                                               << "The slideshow has been terminated by the user.";
+}
+
+void TestKeyboard::slideshowKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, paused);
+    QFETCH(QString, pause);
+    QFETCH(QString, box);
+    boxes->onLook = AnswerWith(Qt::Key_Return);
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    StartSlideshow(*window, 1);
+    if (paused)
+        Key(*window, Qt::Key_P);
+    QTest::keySequence(window->windowHandle(), keys);
+    QTRY_VERIFY(NoBoxOpen());
+    QCOMPARE(window->ui.btPause->text(), pause);
+    if (box.isEmpty()) {
+        QVERIFY(boxes->seen.isEmpty());
+        QCOMPARE(window->tiSlideshow->isActive(), pause == "Pause");
+    } else {
+        QCOMPARE(boxes->seen.size(), 1);
+        QCOMPARE(boxes->seen[0].title, QString("Slideshow end"));
+        QCOMPARE(boxes->seen[0].text, box);
+        QVERIFY(!window->tiSlideshow->isActive());
+        QVERIFY(!window->ui.btStart->isEnabled());
+        QCOMPARE(Caption(*window), QString("Stop"));
+        QVERIFY(window->ui.btPause->isHidden());
+    }
+    // In a quiz the keys are not the slideshow's.
+    QVERIFY(Reactivate(*window));
+    window->ui.mQuizMakes->trigger();
+    QTest::keySequence(window->windowHandle(), keys);
+    QVERIFY(boxes->seen.size() <= 1);
+    QCOMPARE(Caption(*window), QString("Start"));
+}
+
+// While paused, Right and Left show the next and the previous car, with the model box
+// and what is said following; resuming goes on from there, and the end comes after
+// the last car.
+void TestKeyboard::stepWhilePaused_data()
+{
+    QTest::addColumn<int>("shown"); // slides shown before the pause
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("car"); // the slide then
+    QTest::newRow("Right") << 3 << "R" << 4;
+    QTest::newRow("Left") << 3 << "L" << 2;
+    QTest::newRow("there and back") << 3 << "RRRL" << 5;
+    QTest::newRow("Left stops at the first car") << 1 << "LL" << 1;
+    QTest::newRow("Right stops at the last car") << 39 << "RRR" << 40;
+    QTest::newRow("Right before the first slide") << 0 << "R" << 1;
+}
+
+void TestKeyboard::stepWhilePaused()
+{
+    QFETCH(int, shown);
+    QFETCH(QString, keys);
+    QFETCH(int, car);
+    boxes->onLook = AnswerWith(Qt::Key_Return);
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    Listener listener(window->announcer);
+    StartSlideshow(*window, shown);
+    Key(*window, Qt::Key_P);
+    for (const QChar key : keys)
+        Key(*window, key == 'R' ? Qt::Key_Right : Qt::Key_Left);
+    const auto slide = [](int number) { return QString("Model %1, slide %2 of 40").arg(9 + number).arg(number); };
+    QCOMPARE(window->Car, car);
+    QCOMPARE(window->ui.edCar->text(), QString("Model %1").arg(9 + car));
+    QCOMPARE(Description(window->ui.imCar), QString("Slide %1 of 40").arg(car));
+    QCOMPARE(listener.spoken.last(), slide(car)); // said again at either end
+    QVERIFY(!window->tiSlideshow->isActive());
+    QCOMPARE(window->ui.btPause->text(), QString("Resume"));
+    Key(*window, Qt::Key_P);
+    DriveTick(*window);
+    if (car < 40) {
+        QCOMPARE(window->Car, car + 1);
+        QCOMPARE(listener.spoken.last(), slide(car + 1));
+        QVERIFY(boxes->seen.isEmpty());
+        return;
+    }
+    QTRY_VERIFY(NoBoxOpen());
+    QCOMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].text, QString("All cars have been shown. Slideshow terminated."));
+    // While running, the arrows are not the slideshow's.
+}
+
+// After the popup, the button that has the focus shows it as drawn: the frame is
+// drawn when the focus came from the keyboard.
+void TestKeyboard::focusFrameAfterThePopup_data()
+{
+    QTest::addColumn<int>("closing");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestKeyboard::focusFrameAfterThePopup()
+{
+    QFETCH(int, closing);
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    Key(*window, Qt::Key_Space);
+    QPushButton* button = window->ui.btStart;
+    QVERIFY(button->hasFocus());
+    QVERIFY(button->isDefault()); // Fusion's frame of the focused button
+    QAbstractItemView* popup = window->ui.cobQuestions->view();
+    Key(*window, Qt::Key_F4);
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key(closing));
+    QTRY_VERIFY(!popup->isVisible());
+    QTRY_VERIFY(button->hasFocus());
+    QTRY_VERIFY2(button->isDefault(), "the focused button lost its frame");
+    // As drawn: the same as after Tab away and back, and not as without the focus.
+    const QImage afterPopup = button->grab().toImage();
+    Key(*window, Qt::Key_Tab);
+    const QImage unfocused = button->grab().toImage();
+    Key(*window, Qt::Key_Backtab);
+    QVERIFY(button->hasFocus());
+    QCOMPARE(afterPopup, button->grab().toImage());
+    QVERIFY2(afterPopup != unfocused, "the focus is not drawn at all");
 }
 
 int main(int argc, char* argv[])
