@@ -144,7 +144,7 @@ def main():
             if torvane.poll() is None:
                 torvane.kill()
                 torvane.wait()
-    print("PASS: questions, results and slides reach the AT-SPI client as notifications")
+    print("PASS: quizzes chosen, questions, results, slides and ends reach the AT-SPI client as notifications")
 
 
 def run(torvane):
@@ -165,10 +165,10 @@ def run(torvane):
     # A question: said, on the focused button too, and nothing tells its answer.
     start = len(events)
     key("space")
-    expect_spoken(start, "Question 1 of 20")
+    expect_spoken(start, "Question 1 of 20. Find the car make")
     pump(lambda: button.name == "Answer", "the caption Answer")
     check(button.getState().contains(pyatspi.STATE_FOCUSED), "the focus left the action button")
-    check(button.description == "Question 1 of 20", "button description %r" % button.description)
+    check(button.description == "Question 1 of 20. Find the car make", "button description %r" % button.description)
     for text in texts_outside(frame, answers):
         check("Alvis" not in text, "%r tells the answer before it is checked" % text)
     check(not any("Alvis" in t for t in spoken_since(start)), "the answer was said")
@@ -180,13 +180,38 @@ def run(torvane):
     check(text_of(result) == "Correct", "the result box holds %r" % text_of(result))
     check(button.description == "Correct, 1 of 1 correct, score 100%", "button description %r" % button.description)
     check(button.getState().contains(pyatspi.STATE_FOCUSED), "the focus left the action button")
+    # The grid's cells are said without their padding, with their row's name.
+    grid = find(frame, "table", "Score")
+    check(grid is not None, "no score table")
+    cells = [grid.queryTable().getAccessibleAt(row, 1).name for row in range(4)]
+    check(cells == ["Questions: 1", "Correct: 1", "False: 0", "Score: 100%"], "grid cells %r" % cells)
+    columns = [grid.queryTable().getColumnHeader(column) for column in range(2)]
+    check([c.name if c else None for c in columns] == ["Name", "Value"], "grid columns %r" % columns)
 
-    # A wrong one in the decade quiz: End picks the last entry, which is said.
+    # The two questions left, then the end: three cars, so no car is left after three.
+    for question in (2, 3):
+        start = len(events)
+        key("space")
+        expect_spoken(start, "Question %d of 20" % question)
+        key("space")
+        expect_spoken(start, "Correct, %d of %d correct, score 100%%" % (question, question))
+    key("space")
+    pump(lambda: ("window:activate", "Quiz end") in [(e[0], e[4]) for e in events[start:]], "the Quiz end box")
+    start = len(events)
+    key("Return")
+    expect_spoken(start, "Quiz over: 3 of 3 correct, score 100%. Choose a quiz with Control 1 to 4.")
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Torvane$", "windowfocus", "--sync"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+    # A wrong one in the decade quiz, whose choice says its task: End picks the last
+    # entry, which is said.
+    start = len(events)
     key("ctrl+4")
     pump(lambda: button.name == "Start", "the decade quiz")
+    expect_spoken(start, "Find this model's production start decade, 2 answers")
     start = len(events)
     key("space")
-    expect_spoken(start, "Question 1 of 20")
+    expect_spoken(start, "Question 1 of 20. Find this model's production start decade")
     key("End")
     expect_spoken(start, "2000, and later")
     start = len(events)
@@ -213,6 +238,22 @@ def run(torvane):
     pump(lambda: ("window:activate", "Slideshow end") in [(e[0], e[4]) for e in events[start:]], "the Slideshow end box")
     key("Return")
     pump(lambda: ("window:deactivate", "Slideshow end") in [(e[0], e[4]) for e in events[start:]], "the box to close")
+    pump(lambda: any(t.startswith("Slideshow stopped at slide ") and t.endswith(" of 3. Choose a quiz with Control 1 to 4.")
+                     for t in spoken_since(start)), "the slideshow stopped to be said")
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Torvane$", "windowfocus", "--sync"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+    # Again, to its end: nothing of the run before is read with the focus.
+    start = len(events)
+    key("ctrl+l")
+    pump(lambda: button.name == "Stop" and button.getState().contains(pyatspi.STATE_ENABLED), "the slideshow again")
+    check(button.description == "", "stale button description %r" % button.description)
+    pump(lambda: ("window:activate", "Slideshow end") in [(e[0], e[4]) for e in events[start:]], "the end of the show")
+    for slide, model in enumerate(["TA 14", "TB 21", "TC 108G"], 1):
+        check("%s, slide %d of 3" % (model, slide) in spoken_since(start), "slide %d was not said" % slide)
+    start = len(events)
+    key("Return")
+    expect_spoken(start, "Slideshow over: every car has been shown. Choose a quiz with Control 1 to 4.")
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Torvane$", "windowfocus", "--sync"],
                    check=True, stdout=subprocess.DEVNULL)
     key("ctrl+q")
