@@ -83,11 +83,12 @@ bool IsListKey(int key)
 
 } // namespace
 
-AnswerListKeys::AnswerListKeys(QComboBox* list, QPushButton* button) : QObject(list), list_(list), button_(button)
+AnswerListKeys::AnswerListKeys(QComboBox* list, QPushButton* button)
+    : QObject(list), list_(list), button_(button), popup_(list->view())
 {
     button->installEventFilter(this);
     list->installEventFilter(this);
-    list->view()->installEventFilter(this);
+    popup_->installEventFilter(this);
 }
 
 bool AnswerListKeys::Searching() const
@@ -106,7 +107,8 @@ bool AnswerListKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && list_->isVisible())
         return KeyPress(watched, static_cast<QKeyEvent*>(event));
-    if (watched == list_->view() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    // The popup's own pointer: the list may be half destroyed when its popup hides.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched == popup_)
         PopupShown(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);
 }

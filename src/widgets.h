@@ -76,6 +76,7 @@ private:
 
     QComboBox* list_;
     QPushButton* button_;
+    QObject* popup_;
     QString typed_;
     QElapsedTimer lastTyped_;
     int beforePopup_ = -1;

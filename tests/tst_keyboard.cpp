@@ -756,9 +756,12 @@ void TestKeyboard::gridNames()
     const auto headers = [table](int row, int column, bool columns) {
         QStringList names;
         QAccessibleTableCellInterface* cellInterface = table->cellAt(row, column)->tableCellInterface();
+        // Qt 6.4 makes the header cells afresh for each call and leaves them to the caller.
         for (QAccessibleInterface* header :
-             columns ? cellInterface->columnHeaderCells() : cellInterface->rowHeaderCells())
+             columns ? cellInterface->columnHeaderCells() : cellInterface->rowHeaderCells()) {
             names << header->text(QAccessible::Name);
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+        }
         return names;
     };
     QCOMPARE(grid->text(QAccessible::Name), QString("Score"));
