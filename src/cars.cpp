@@ -5,6 +5,7 @@
 #include "runtime.h"
 #include "textconversion.h"
 #include "timers.h"
+#include "translations.h"
 #include "widgets.h"
 
 #include <QAbstractItemView>
@@ -22,12 +23,31 @@ TfCars* fCars = nullptr;
 
 namespace {
 
-const QString kStart = QStringLiteral("Start");
-const QString kAnswer = QStringLiteral("Answer");
-const QString kQuestion = QStringLiteral("Question");
-const QString kStop = QStringLiteral("Stop");
-const QString kPause = QStringLiteral("Pause");
-const QString kResume = QStringLiteral("Resume");
+// The captions that keep the state, each compared with the same translated text it set.
+QString Start()
+{
+    return TfCars::tr("Start");
+}
+QString AnswerCaption()
+{
+    return TfCars::tr("Answer");
+}
+QString QuestionCaption()
+{
+    return TfCars::tr("Question");
+}
+QString Stop()
+{
+    return TfCars::tr("Stop");
+}
+QString Pause()
+{
+    return TfCars::tr("Pause");
+}
+QString Resume()
+{
+    return TfCars::tr("Resume");
+}
 
 QFont PixelFont(QFont font, int pixels)
 {
@@ -123,7 +143,7 @@ void TfCars::SetUpGrid()
     }
     // The hidden headers are what a screen reader names rows and columns by; left
     // alone, they are numbers. A row's name is in its cells already.
-    ui.sgEval->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    ui.sgEval->setHorizontalHeaderLabels({tr("Name"), tr("Value")});
     ui.sgEval->setVerticalHeaderLabels(QStringList(ui.sgEval->rowCount(), QString()));
 }
 
@@ -159,22 +179,22 @@ void TfCars::SetUpPauseKeys()
                      QKeySequence(Qt::Key_MediaTogglePlayPause)});
     connect(toggle, &QShortcut::activated, ui.btPause, &QPushButton::click);
     // The keys that only play or only pause act only when they would change something.
-    const auto pressWhenCaption = [this](const QKeySequence& key, const QString& caption) {
+    const auto pressWhenCaption = [this](const QKeySequence& key, QString (*caption)()) {
         auto* shortcut = new QShortcut(key, ui.btPause);
         connect(shortcut, &QShortcut::activated, ui.btPause, [this, caption] {
-            if (ui.btPause->text() == caption)
+            if (ui.btPause->text() == caption())
                 ui.btPause->click();
         });
     };
-    pressWhenCaption(QKeySequence(Qt::Key_MediaPlay), kResume);
-    pressWhenCaption(QKeySequence(Qt::Key_MediaPause), kPause);
-    ui.btPause->setToolTip(QStringLiteral("Pause or resume the slideshow (P, Pause, Play/Pause)"));
+    pressWhenCaption(QKeySequence(Qt::Key_MediaPlay), &Resume);
+    pressWhenCaption(QKeySequence(Qt::Key_MediaPause), &Pause);
+    ui.btPause->setToolTip(tr("Pause or resume the slideshow (P, Pause, Play/Pause)"));
     // Escape is the Stop button's; the arrows step through the show while it is paused.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), ui.btPause), &QShortcut::activated, ui.btStart,
             &QPushButton::click);
     const auto steps = [this](Qt::Key key, int step) {
         connect(new QShortcut(QKeySequence(key), ui.btPause), &QShortcut::activated, this, Guarded([this, step] {
-                    if (ui.btPause->text() == kResume)
+                    if (ui.btPause->text() == Resume())
                         StepSlideshow(step);
                 }));
     };
@@ -288,26 +308,30 @@ void NewQuiz(int quiz, const TCars& cars)
     ui.edCar->hide();
     ui.imCar->clear();
     ui.imCar->setAccessibleDescription(QString());
-    ui.laQuestion->setText(QStringLiteral("Find ") + QString::fromUtf8(QuizTexts[static_cast<std::size_t>(quiz)]));
+    ui.laQuestion->setText(QuestionPhrase(quiz));
     ui.laQuestion->adjustSize();
     ui.edEval->clear();
     for (int row = 0; row < 4; ++row)
         ui.sgEval->SetCellText(row, 1, QString());
     FillQuestions(quiz, cars);
     ui.btStart->setEnabled(true);
-    ui.btStart->setText(kStart);
+    ui.btStart->setText(Start());
     ui.btStart->setAccessibleDescription(QString());
     // Play goes on from the action button, also when the focus fell to the grid while
     // the button was disabled after an end.
     if (const QWidget* focus = QApplication::focusWidget(); focus && focus->window() == fCars)
         ui.btStart->setFocus();
-    ui.btPause->setText(kPause);
+    ui.btPause->setText(Pause());
     ui.btPause->hide();
 }
 
 void FillQuestions(int quiz, const TCars& cars)
 {
-    fCars->answers->SetItems(AnswerList(quiz, cars));
+    std::vector<std::string> items = AnswerList(quiz, cars);
+    if (quiz == 3) // the decades are ours, not the catalogue's: shown translated
+        for (std::string& item : items)
+            item = Bytes(DecadeShown(item));
+    fCars->answers->SetItems(std::move(items));
     if (fCars->answers->rowCount() > 0)
         fCars->ui.cobQuestions->setCurrentIndex(0);
 }
@@ -338,8 +362,8 @@ void TfCars::ChooseQuiz(int quiz)
     Quiz = quiz;
     NewQuiz(Quiz, Cars);
     const int entries = ui.cobQuestions->count();
-    Announce(entries == 1 ? QStringLiteral("%1, 1 answer").arg(ui.laQuestion->text())
-                          : QStringLiteral("%1, %2 answers").arg(ui.laQuestion->text()).arg(entries));
+    Announce(entries == 1 ? tr("%1, 1 answer").arg(ui.laQuestion->text())
+                          : tr("%1, %L2 answers").arg(ui.laQuestion->text()).arg(entries));
 }
 
 void TfCars::mQuizExitClick()
@@ -349,24 +373,24 @@ void TfCars::mQuizExitClick()
 
 void TfCars::mHelpHelpClick()
 {
-    ShowMessage(QStringLiteral("\"Torvane\" help"),
-                QStringLiteral("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. "
-                               "Push the \"Start\" button to begin. "
-                               "For the car picture displayed, choose the make, model, manufacturer, or decade "
-                               "where the production "
-                               "of the car model began from the combobox, and push the \"Answer\" button. To "
-                               "display the next car picture "
-                               "push the \"Question\" button.\r\n"
-                               "To run the slideshow, select a time interval from the \"Options\" menu, then "
-                               "choose \"Slideshow\" from the \"Quiz\" menu."),
+    ShowMessage(tr("\"Torvane\" help"),
+                tr("Do do a quiz (20 questions), choose one of the 4 quizzes from the \"Quiz\" menu. "
+                   "Push the \"Start\" button to begin. "
+                   "For the car picture displayed, choose the make, model, manufacturer, or decade "
+                   "where the production "
+                   "of the car model began from the combobox, and push the \"Answer\" button. To "
+                   "display the next car picture "
+                   "push the \"Question\" button.\r\n"
+                   "To run the slideshow, select a time interval from the \"Options\" menu, then "
+                   "choose \"Slideshow\" from the \"Quiz\" menu."),
                 MessageKind::Information);
 }
 
 void TfCars::mHelpAboutClick()
 {
-    ShowMessage(QStringLiteral("About \"Torvane\""),
-                QStringLiteral("Famous roze reze (plus slideshow).\r\n\r\n"
-                               "Version 1.0, a picture quiz about famous cars, built on Qt %1.")
+    ShowMessage(tr("About \"Torvane\""),
+                tr("Famous roze reze (plus slideshow).\r\n\r\n"
+                   "Version 1.0, a picture quiz about famous cars, built on Qt %1.")
                     .arg(QString::fromLatin1(qVersion())),
                 MessageKind::Information);
 }
@@ -374,11 +398,11 @@ void TfCars::mHelpAboutClick()
 void TfCars::btStartClick()
 {
     const QString caption = ui.btStart->text();
-    if (caption == kStart || caption == kQuestion)
-        AskQuestion(caption == kStart);
-    else if (caption == kAnswer)
+    if (caption == Start() || caption == QuestionCaption())
+        AskQuestion(caption == Start());
+    else if (caption == AnswerCaption())
         CheckAnswer();
-    else if (caption == kStop)
+    else if (caption == Stop())
         StopSlideshow();
 }
 
@@ -401,22 +425,23 @@ void TfCars::AskQuestion(bool first)
     const TCar& car = Cars[static_cast<std::size_t>(Car)];
     LoadPicture(ui.imCar, PicturePath(car));
     Answer = AnswerField(car, Quiz);
-    const QString question = QStringLiteral("Question %1 of %2").arg(Question).arg(NQuestions);
+    const QString question = tr("Question %L1 of %L2").arg(Question).arg(NQuestions);
     ui.imCar->setAccessibleDescription(question);
-    ui.btStart->setText(kAnswer);
-    Announce(first ? QStringLiteral("Question %1 of %2. %3").arg(Question).arg(NQuestions).arg(ui.laQuestion->text())
-                   : question);
+    ui.btStart->setText(AnswerCaption());
+    Announce(first ? tr("Question %L1 of %L2. %3").arg(Question).arg(NQuestions).arg(ui.laQuestion->text()) : question);
 }
 
 void TfCars::CheckAnswer()
 {
     QPalette palette = ui.edEval->palette();
-    if (Bytes(ui.cobQuestions->currentText()) == Answer) {
-        ui.edEval->setText(QStringLiteral("Correct"));
+    // A decade is listed as shown in the player's language.
+    const std::string expected = Quiz == 3 ? Bytes(DecadeShown(Answer)) : Answer;
+    if (Bytes(ui.cobQuestions->currentText()) == expected) {
+        ui.edEval->setText(tr("Correct"));
         palette.setColor(QPalette::Text, QColor(0, 255, 0));
         ++Correct;
     } else {
-        ui.edEval->setText(QStringLiteral("False!"));
+        ui.edEval->setText(tr("False!"));
         palette.setColor(QPalette::Text, QColor(255, 0, 0));
     }
     ui.edEval->setPalette(palette);
@@ -427,13 +452,13 @@ void TfCars::CheckAnswer()
     cell(1, FormatNumber(Correct, ""));
     cell(2, FormatNumber(Question - Correct, ""));
     cell(3, FormatNumber(ScorePercent(Correct, Question), "%"));
-    const QString result = QStringLiteral("%1, %2 of %3 correct, score %4%")
+    const QString result = tr("%1, %L2 of %L3 correct, score %L4%")
                                .arg(ui.edEval->text())
                                .arg(Correct)
                                .arg(Question)
                                .arg(ScorePercent(Correct, Question));
     if (Question < NQuestions) {
-        ui.btStart->setText(kQuestion);
+        ui.btStart->setText(QuestionCaption());
         Announce(result);
     } else {
         Announce(result); // before the box, which speaks for itself
@@ -443,17 +468,15 @@ void TfCars::CheckAnswer()
 
 void TfCars::EndQuiz()
 {
-    ShowMessage(QStringLiteral("Quiz end"), QStringLiteral("All cars have been done. Quiz terminated."),
-                MessageKind::Information);
-    ui.btStart->setText(kStart);
+    ShowMessage(tr("Quiz end"), tr("All cars have been done. Quiz terminated."), MessageKind::Information);
+    ui.btStart->setText(Start());
     ui.btStart->setEnabled(false);
     // Once the box has gone, the focus is somewhere that says nothing of the end.
-    Announce(Question > 0
-                 ? QStringLiteral("Quiz over: %1 of %2 correct, score %3%. Choose a quiz with Control 1 to 4.")
-                       .arg(Correct)
-                       .arg(Question)
-                       .arg(ScorePercent(Correct, Question))
-                 : QStringLiteral("Quiz over: no question could be asked. Choose a quiz with Control 1 to 4."));
+    Announce(Question > 0 ? tr("Quiz over: %L1 of %L2 correct, score %L3%. Choose a quiz with Control 1 to 4.")
+                                .arg(Correct)
+                                .arg(Question)
+                                .arg(ScorePercent(Correct, Question))
+                          : tr("Quiz over: no question could be asked. Choose a quiz with Control 1 to 4."));
 }
 
 void TfCars::mQuizSlideshowClick()
@@ -467,10 +490,10 @@ void TfCars::mQuizSlideshowClick()
     // Nothing of the run before is read with the focus.
     ui.imCar->setAccessibleDescription(QString());
     ui.btStart->setAccessibleDescription(QString());
-    ui.btStart->setText(kStop);
+    ui.btStart->setText(Stop());
     ui.btStart->setEnabled(true);
     ui.btStart->setFocus();
-    ui.btPause->setText(kPause);
+    ui.btPause->setText(Pause());
     ui.btPause->show();
     SetTimerEnabled(tiSlideshow, true);
 }
@@ -479,8 +502,8 @@ void TfCars::tiSlideshowTimer()
 {
     ++Car;
     if (Car > NCars) {
-        EndSlideshow(QStringLiteral("All cars have been shown. Slideshow terminated."),
-                     QStringLiteral("Slideshow over: every car has been shown. Choose a quiz with Control 1 to 4."));
+        EndSlideshow(tr("All cars have been shown. Slideshow terminated."),
+                     tr("Slideshow over: every car has been shown. Choose a quiz with Control 1 to 4."));
         return;
     }
     ShowSlide();
@@ -491,21 +514,19 @@ void TfCars::ShowSlide()
 {
     const TCar& car = Cars[static_cast<std::size_t>(Car - 1)];
     ui.edCar->setText(QtText(car.Model));
-    ui.imCar->setAccessibleDescription(QStringLiteral("Slide %1 of %2").arg(Car).arg(NCars));
+    ui.imCar->setAccessibleDescription(tr("Slide %L1 of %L2").arg(Car).arg(NCars));
     Announce(SlideText());
     const std::string path = PicturePath(car);
     if (runtime::FileExists(path))
         LoadPicture(ui.imCar, path);
     else
-        OpenMessage(this, QStringLiteral("File error"),
-                    QStringLiteral("Picture file ") + QtText(runtime::FileNamePart(path)) +
-                        QStringLiteral(" not found!"),
+        OpenMessage(this, tr("File error"), tr("Picture file %1 not found!").arg(QtText(runtime::FileNamePart(path))),
                     MessageKind::Warning);
 }
 
 QString TfCars::SlideText() const
 {
-    return QStringLiteral("%1, slide %2 of %3").arg(ui.edCar->text()).arg(Car).arg(NCars);
+    return tr("%1, slide %L2 of %L3").arg(ui.edCar->text()).arg(Car).arg(NCars);
 }
 
 // While paused, the arrows show the next or the previous car; resuming goes on from
@@ -525,19 +546,17 @@ void TfCars::StepSlideshow(int step)
 
 void TfCars::StopSlideshow()
 {
-    EndSlideshow(QStringLiteral("The slideshow has been terminated by the user."),
-                 Car > 0
-                     ? QStringLiteral("Slideshow stopped at slide %1 of %2. Choose a quiz with Control 1 to 4.")
-                           .arg(Car)
-                           .arg(NCars)
-                     : QStringLiteral("Slideshow stopped before its first slide. Choose a quiz with Control 1 to 4."));
+    EndSlideshow(
+        tr("The slideshow has been terminated by the user."),
+        Car > 0 ? tr("Slideshow stopped at slide %L1 of %L2. Choose a quiz with Control 1 to 4.").arg(Car).arg(NCars)
+                : tr("Slideshow stopped before its first slide. Choose a quiz with Control 1 to 4."));
 }
 
 // `spoken` is said once the box has gone: the focus then lands where nothing tells of the end.
 void TfCars::EndSlideshow(const QString& text, const QString& spoken)
 {
     SetTimerEnabled(tiSlideshow, false);
-    ShowMessage(QStringLiteral("Slideshow end"), text, MessageKind::Information);
+    ShowMessage(tr("Slideshow end"), text, MessageKind::Information);
     ui.btStart->setEnabled(false);
     ui.btPause->hide();
     Announce(spoken);
@@ -545,14 +564,14 @@ void TfCars::EndSlideshow(const QString& text, const QString& spoken)
 
 void TfCars::btPauseClick()
 {
-    if (ui.btPause->text() == kPause) {
+    if (ui.btPause->text() == Pause()) {
         SetTimerEnabled(tiSlideshow, false);
-        ui.btPause->setText(kResume);
-        Announce(QStringLiteral("Slideshow paused"));
+        ui.btPause->setText(Resume());
+        Announce(tr("Slideshow paused"));
     } else {
-        ui.btPause->setText(kPause);
+        ui.btPause->setText(Pause());
         SetTimerEnabled(tiSlideshow, true);
-        Announce(QStringLiteral("Slideshow resumed"));
+        Announce(tr("Slideshow resumed"));
     }
 }
 

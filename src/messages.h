@@ -8,6 +8,7 @@ class QWidget;
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 enum class MessageKind { Information, Warning };
 
@@ -25,6 +26,9 @@ void ReportError(const std::exception& error);
 // The same box opened as OpenMessage opens its box.
 void OpenErrorReport(QWidget* window, const std::exception& error);
 
+// "Unknown error" in the player's language, as UTF-8.
+std::string UnknownErrorText();
+
 // A handler wrapped so that an error it does not catch ends it and is reported (by
 // `report`, the standard report unless told), and the program goes on; nothing thrown
 // may cross Qt's event dispatch.
@@ -37,7 +41,7 @@ auto Guarded(Handler handler, Report report = &ReportError)
         } catch (const std::exception& error) {
             report(error);
         } catch (...) {
-            report(std::runtime_error("Unknown error"));
+            report(std::runtime_error(UnknownErrorText()));
         }
     };
 }

@@ -3,6 +3,7 @@
 #include "capturedmessages.h"
 #include "regularfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -12,6 +13,13 @@
 #include <stdexcept>
 
 namespace {
+
+// The kinds a picture path may name instead of a file (runtime::FileKindText), for
+// the translators. The command-line tool installs no translation and stays English.
+[[maybe_unused]] constexpr const char* kFileKinds[] = {
+    QT_TRANSLATE_NOOP("FileKinds", "a folder"), QT_TRANSLATE_NOOP("FileKinds", "a named pipe (FIFO)"),
+    QT_TRANSLATE_NOOP("FileKinds", "a device"), QT_TRANSLATE_NOOP("FileKinds", "a socket"),
+    QT_TRANSLATE_NOOP("FileKinds", "no file")};
 
 // Reads a device forwards through a small window, so that walking a picture of any
 // size holds no more of it than that window.
@@ -96,9 +104,9 @@ void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail
     ByteStream stream(device);
     const int first = stream.Next();
     if (first < 0)
-        fail(QStringLiteral("the file is empty"));
+        fail(QCoreApplication::translate("Picture", "the file is empty"));
     if (first != 0xff || stream.Next() != 0xd8)
-        fail(QStringLiteral("not a JPEG picture"));
+        fail(QCoreApplication::translate("Picture", "not a JPEG picture"));
     int scans = 0;
     bool ended = false;
     qint64 bound = kMetadataBytes;
@@ -120,9 +128,9 @@ void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail
         // The decoder steps over such a marker, so a walk that stopped here would leave
         // the scans after it uncounted.
         if (length < 2)
-            fail(QStringLiteral("a marker claims a length of %1, less than its own two bytes").arg(length));
+            fail(QCoreApplication::translate("Picture", "a marker claims a length of %1, less than its own two bytes").arg(length));
         if (marker == 0xda && ++scans > kMostScans)
-            fail(QStringLiteral("it has more than %1 scans, more than any encoder writes").arg(kMostScans));
+            fail(QCoreApplication::translate("Picture", "it has more than %1 scans, more than any encoder writes").arg(kMostScans));
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame && length >= 8) {
             stream.Next(); // sample precision
@@ -139,7 +147,7 @@ void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail
     if (stream.Failed())
         fail(device.errorString());
     if (!ended && stream.Position() > bound)
-        fail(QStringLiteral("it has no end within its first %1 MB").arg(bound >> 20));
+        fail(QCoreApplication::translate("Picture", "it has no end within its first %1 MB").arg(bound >> 20));
     if (!device.seek(0))
         fail(device.errorString());
 }
@@ -154,7 +162,7 @@ namespace {
 } // namespace
 
 PictureError::PictureError(const QString& name, const QString& reason)
-    : std::runtime_error(QStringLiteral("Cannot load picture %1: %2").arg(name, reason).toStdString()),
+    : std::runtime_error(QCoreApplication::translate("Picture", "Cannot load picture %1: %2").arg(name, reason).toStdString()),
       reason_(reason.toStdString())
 {
 }
@@ -178,7 +186,7 @@ QImage ReadPicture(QIODevice& device, const QString& name)
         const CapturedMessages captured;
         const QSize size = reader.size(); // from the header, before any pixel
         if (size.isValid() && TooLargeToDecode(size))
-            fail(QStringLiteral("its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
+            fail(QCoreApplication::translate("Picture", "its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
         read = reader.read(&image);
         said = captured.Messages();
     }
@@ -206,7 +214,8 @@ void OpenPicture(const std::string& path, QFile& file, const std::function<void(
     if (opened.Error() != 0)
         fail(qt_error_string(opened.Error()));
     if (!opened.IsOpen())
-        fail(QStringLiteral("it is %1, not a file").arg(QLatin1String(runtime::FileKindText(opened.Kind()))));
+        fail(QCoreApplication::translate("Picture", "it is %1, not a file")
+                 .arg(QCoreApplication::translate("FileKinds", runtime::FileKindText(opened.Kind()))));
     if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         fail(file.errorString());
     opened.Release();

@@ -1,19 +1,15 @@
-// Quiz logic that needs no window: the question phrases, the answer lists, the score
-// texts and the draw of the next car. Plain C++, no Qt.
+// Quiz logic that needs no window: the answer lists, the score texts and the draw of
+// the next car. Plain C++, no Qt.
 #pragma once
 
 #include "catalogue.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 using TCarsDone = std::vector<bool>;
-
-inline constexpr std::array<const char*, 4> QuizTexts = {"the car make", "the car model", "the car manufacturer",
-                                                         "this model's production start decade"};
 
 // The field of a car that answers quiz kind 0..3.
 const std::string& AnswerField(const TCar& car, int quiz);
