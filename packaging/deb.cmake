@@ -1,6 +1,6 @@
 # The Debian package: cpack -G DEB in a build configured for /usr (README, Installing).
 # Its version is the project's; its dependencies are read from the program by
-# dpkg-shlibdeps.
+# dpkg-shlibdeps, and Qt's translations added.
 
 file(STRINGS packaging/changelog torvane_changelog_top LIMIT_COUNT 1)
 if(NOT torvane_changelog_top MATCHES "^torvane \\(${PROJECT_VERSION}\\) ")
@@ -18,6 +18,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own translations, loaded beside ours so that a box's buttons speak the same
+# language: data, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The synopsis without its article, as Debian writes them.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture quiz about famous cars, with a slideshow")

@@ -29,6 +29,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6widgets6 libqt6gui6; do
   [[ ", $depends," =~ ", $library (>= "[^\)]*")," ]] || fail "Depends has no $library: $depends"
 done
+[[ ", $depends," =~ ", qt6-translations-l10n," ]] || fail "Depends has no qt6-translations-l10n: $depends"
 
 # Paths, folders marked, as the package lists them and as cmake --install lays them out.
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./\(.\+\)/$|d /\1|p; s|^\./\(.*[^/]\)$|- /\1|p' |

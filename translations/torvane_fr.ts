@@ -1,374 +1,377 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="fr_FR">
+<TS version="2.1" language="fr">
 <context>
     <name>Catalogue</name>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier introuvable</translation>
     </message>
     <message>
         <source>Path not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Chemin introuvable</translation>
     </message>
     <message>
         <source>Access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Accès refusé</translation>
     </message>
     <message>
         <source>Too many open files</source>
-        <translation type="unfinished"></translation>
+        <translation>Trop de fichiers ouverts</translation>
     </message>
     <message>
         <source>Disk read error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de lecture du disque</translation>
     </message>
     <message>
         <source>File too large (over %L1 MB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier trop volumineux (plus de %L1&#xa0;Mo)</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is an invalid integer</source>
-        <translation type="unfinished"></translation>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un nombre entier valide</translation>
     </message>
     <message>
         <source>cars.txt: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>cars.txt&#xa0;: %1</translation>
     </message>
     <message>
         <source>cars.txt, line %L1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>cars.txt, ligne %L1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>Decades</name>
     <message>
         <source>before 1950</source>
-        <translation type="unfinished"></translation>
+        <translation>avant 1950</translation>
     </message>
     <message>
         <source>between 1950 and 1959</source>
-        <translation type="unfinished"></translation>
+        <translation>entre 1950 et 1959</translation>
     </message>
     <message>
         <source>between 1960 and 1969</source>
-        <translation type="unfinished"></translation>
+        <translation>entre 1960 et 1969</translation>
     </message>
     <message>
         <source>between 1970 and 1979</source>
-        <translation type="unfinished"></translation>
+        <translation>entre 1970 et 1979</translation>
     </message>
     <message>
         <source>between 1980 and 1989</source>
-        <translation type="unfinished"></translation>
+        <translation>entre 1980 et 1989</translation>
     </message>
     <message>
         <source>between 1990 and 1999</source>
-        <translation type="unfinished"></translation>
+        <translation>entre 1990 et 1999</translation>
     </message>
     <message>
         <source>2000, and later</source>
-        <translation type="unfinished"></translation>
+        <translation>2000 et après</translation>
     </message>
 </context>
 <context>
     <name>FileKinds</name>
     <message>
         <source>a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>un dossier</translation>
     </message>
     <message>
         <source>a named pipe (FIFO)</source>
-        <translation type="unfinished"></translation>
+        <translation>un tube nommé (FIFO)</translation>
     </message>
     <message>
         <source>a device</source>
-        <translation type="unfinished"></translation>
+        <translation>un périphérique</translation>
     </message>
     <message>
         <source>a socket</source>
-        <translation type="unfinished"></translation>
+        <translation>une socket</translation>
     </message>
     <message>
         <source>no file</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun fichier</translation>
     </message>
 </context>
 <context>
     <name>Messages</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur inconnue</translation>
     </message>
 </context>
 <context>
     <name>Picture</name>
     <message>
         <source>the file is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>le fichier est vide</translation>
     </message>
     <message>
         <source>not a JPEG picture</source>
-        <translation type="unfinished"></translation>
+        <translation>ce n’est pas une image JPEG</translation>
     </message>
     <message>
         <source>a marker claims a length of %1, less than its own two bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>un marqueur annonce une longueur de %1, moins que ses propres deux octets</translation>
     </message>
     <message>
         <source>it has more than %1 scans, more than any encoder writes</source>
-        <translation type="unfinished"></translation>
+        <translation>elle a plus de %1 passes, plus qu’aucun encodeur n’en écrit</translation>
     </message>
     <message>
         <source>it has no end within its first %1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>elle ne se termine pas dans ses %1 premiers Mo</translation>
     </message>
     <message>
         <source>Cannot load picture %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de charger l’image %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>its size of %1 x %2 pixels is too large</source>
-        <translation type="unfinished"></translation>
+        <translation>sa taille de %1 × %2 pixels est trop grande</translation>
     </message>
     <message>
         <source>it is %1, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>c’est %1, pas un fichier</translation>
     </message>
 </context>
 <context>
     <name>TfCars</name>
     <message>
         <source>Torvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Torvane</translation>
     </message>
     <message>
         <source>Car picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo de la voiture</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Jouer</translation>
     </message>
     <message>
         <source>Famous roze reze.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bolides célèbres.</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Score</source>
         <comment>the score grid, as a screen reader names it</comment>
-        <translation type="unfinished"></translation>
+        <translation>Score</translation>
     </message>
     <message>
         <source>Questions</source>
-        <translation type="unfinished"></translation>
+        <translation>Questions</translation>
     </message>
     <message>
         <source>Correct</source>
-        <translation type="unfinished"></translation>
+        <translation>Justes</translation>
     </message>
     <message>
         <source>False</source>
-        <translation type="unfinished"></translation>
+        <translation>Fausses</translation>
     </message>
     <message>
         <source>Score</source>
-        <translation type="unfinished"></translation>
+        <translation>Score</translation>
     </message>
     <message>
         <source>Find the car make...</source>
-        <translation type="unfinished"></translation>
+        <translation>Quelle est la marque&#xa0;?</translation>
     </message>
     <message>
         <source>Answer list</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste des réponses</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>Résultat</translation>
     </message>
     <message>
         <source>Model name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du modèle</translation>
     </message>
     <message>
         <source>Quiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Quiz</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>Slideshow interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée par photo</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide</translation>
     </message>
     <message>
         <source>Car makes quiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Quiz des marques</translation>
     </message>
     <message>
         <source>Car models quiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Quiz des modèles</translation>
     </message>
     <message>
         <source>Manufacturers quiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Quiz des constructeurs</translation>
     </message>
     <message>
         <source>Production start quiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Quiz des décennies</translation>
     </message>
     <message>
         <source>Slideshow</source>
-        <translation type="unfinished"></translation>
+        <translation>Diaporama</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter</translation>
     </message>
     <message>
         <source>1,0 sec</source>
-        <translation type="unfinished"></translation>
+        <translation>1,0&#xa0;s</translation>
     </message>
     <message>
         <source>1,5 sec</source>
-        <translation type="unfinished"></translation>
+        <translation>1,5&#xa0;s</translation>
     </message>
     <message>
         <source>2,0 sec</source>
-        <translation type="unfinished"></translation>
+        <translation>2,0&#xa0;s</translation>
     </message>
     <message>
         <source>3,0 sec</source>
-        <translation type="unfinished"></translation>
+        <translation>3,0&#xa0;s</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>Answer</source>
-        <translation type="unfinished"></translation>
+        <translation>Répondre</translation>
     </message>
     <message>
         <source>Question</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivante</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation type="unfinished"></translation>
+        <translation>Reprendre</translation>
     </message>
     <message>
         <source>Pause or resume the slideshow (P, Pause, Play/Pause)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre en pause ou reprendre le diaporama (P, Pause, Lecture/Pause)</translation>
     </message>
     <message>
         <source>&quot;Torvane&quot; help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide de «&#xa0;Torvane&#xa0;»</translation>
     </message>
     <message>
         <source>Do do a quiz (20 questions), choose one of the 4 quizzes from the &quot;Quiz&quot; menu. Push the &quot;Start&quot; button to begin. For the car picture displayed, choose the make, model, manufacturer, or decade where the production of the car model began from the combobox, and push the &quot;Answer&quot; button. To display the next car picture push the &quot;Question&quot; button.<byte value="xd"/>
 To run the slideshow, select a time interval from the &quot;Options&quot; menu, then choose &quot;Slideshow&quot; from the &quot;Quiz&quot; menu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour faire un quiz (20 questions), choisis l’un des 4 quiz dans le menu «&#xa0;Quiz&#xa0;». Appuie sur «&#xa0;Jouer&#xa0;» pour commencer. Pour la voiture affichée, choisis dans la liste sa marque, son modèle, son constructeur ou la décennie où sa production a commencé, puis appuie sur «&#xa0;Répondre&#xa0;». Pour passer à la voiture suivante, appuie sur «&#xa0;Suivante&#xa0;».<byte value="xd"/>
+Pour lancer le diaporama, choisis une durée dans le menu «&#xa0;Options&#xa0;», puis «&#xa0;Diaporama&#xa0;» dans le menu «&#xa0;Quiz&#xa0;».</translation>
     </message>
     <message>
         <source>About &quot;Torvane&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos de «&#xa0;Torvane&#xa0;»</translation>
     </message>
     <message>
         <source>Famous roze reze (plus slideshow).<byte value="xd"/>
 <byte value="xd"/>
 Version 1.0, a picture quiz about famous cars, built on Qt %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bolides célèbres (avec diaporama).<byte value="xd"/>
+<byte value="xd"/>
+Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1.</translation>
     </message>
     <message>
         <source>The slideshow has been terminated by the user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu as arrêté le diaporama.</translation>
     </message>
     <message>
         <source>Question %L1 of %L2</source>
-        <translation type="unfinished"></translation>
+        <translation>Question %L1 sur %L2</translation>
     </message>
     <message>
         <source>False!</source>
-        <translation type="unfinished"></translation>
+        <translation>Faux&#xa0;!</translation>
     </message>
     <message>
         <source>%1, %L2 of %L3 correct, score %L4%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %L2 bonnes réponses sur %L3, score de %L4&#xa0;%</translation>
     </message>
     <message>
         <source>Quiz end</source>
-        <translation type="unfinished"></translation>
+        <translation>Fin du quiz</translation>
     </message>
     <message>
         <source>All cars have been done. Quiz terminated.</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les voitures sont passées. Le quiz est terminé.</translation>
     </message>
     <message>
         <source>All cars have been shown. Slideshow terminated.</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les voitures ont été montrées. Le diaporama est terminé.</translation>
     </message>
     <message>
         <source>Slide %L1 of %L2</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo %L1 sur %L2</translation>
     </message>
     <message>
         <source>%1, slide %L2 of %L3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, photo %L2 sur %L3</translation>
     </message>
     <message>
         <source>File error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de fichier</translation>
     </message>
     <message>
         <source>Picture file %1 not found!</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier image %1 introuvable&#xa0;!</translation>
     </message>
     <message>
         <source>Slideshow end</source>
-        <translation type="unfinished"></translation>
+        <translation>Fin du diaporama</translation>
     </message>
     <message>
         <source>Slideshow paused</source>
-        <translation type="unfinished"></translation>
+        <translation>Diaporama en pause</translation>
     </message>
     <message>
         <source>Slideshow resumed</source>
-        <translation type="unfinished"></translation>
+        <translation>Le diaporama reprend</translation>
     </message>
     <message>
         <source>Find the car make</source>
-        <translation type="unfinished"></translation>
+        <translation>Quelle est la marque&#xa0;?</translation>
     </message>
     <message>
         <source>Find the car model</source>
-        <translation type="unfinished"></translation>
+        <translation>Quel est le modèle&#xa0;?</translation>
     </message>
     <message>
         <source>Find the car manufacturer</source>
-        <translation type="unfinished"></translation>
+        <translation>Qui fabrique cette voiture&#xa0;?</translation>
     </message>
     <message>
         <source>Find this model&apos;s production start decade</source>
-        <translation type="unfinished"></translation>
+        <translation>De quelle décennie date ce modèle&#xa0;?</translation>
     </message>
 </context>
 </TS>
