@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidgetItem>
@@ -59,18 +60,61 @@ QVariant AnswerListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current)
+namespace {
+
+bool TurkishCasing(const QLocale& locale)
+{
+    return locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
+}
+
+// The text as type-ahead compares it: letters in the language's small forms (in
+// Turkish, I is the capital of the dotless ı), accents dropped, so "é" finds "É". Plain
+// ASCII, nearly every answer, takes the short way.
+QString Folded(const QString& text, const QLocale& locale)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii && !TurkishCasing(locale))
+        return text.toLower();
+    const QString decomposed = locale.toLower(text).normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c;
+    return folded;
+}
+
+// Whether a word of the text, not its start, begins with the typed text.
+bool AWordBeginsWith(const QString& text, const QString& typed)
+{
+    for (qsizetype at = text.indexOf(typed, 1); at > 0; at = text.indexOf(typed, at + 1))
+        if (!text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber())
+            return true;
+    return false;
+}
+
+} // namespace
+
+int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current, const QLocale& locale)
 {
     const int rows = model.rowCount();
     if (typed.isEmpty() || rows == 0)
         return -1;
-    const bool oneLetterAgain = typed.size() > 1 && typed.count(typed.front(), Qt::CaseInsensitive) == typed.size();
+    const QString folded = Folded(typed, locale);
+    const bool oneLetterAgain =
+        folded.size() > 1 && std::all_of(folded.begin(), folded.end(), [&](QChar c) { return c == folded.front(); });
+    const QString sought = oneLetterAgain ? folded.left(1) : folded;
     const int from = oneLetterAgain && current >= 0 ? (current + 1) % rows : 0;
-    // Without Qt::MatchCaseSensitive, MatchStartsWith ignores case.
-    const QModelIndexList found =
-        model.match(model.index(from, 0), Qt::DisplayRole, oneLetterAgain ? typed.left(1) : typed, 1,
-                    Qt::MatchStartsWith | Qt::MatchWrap);
-    return found.isEmpty() ? -1 : found.first().row();
+    int wordRow = -1; // the first row, from `from` round, where a later word begins so
+    for (int step = 0; step < rows; ++step) {
+        const int row = (from + step) % rows;
+        const QString text = Folded(model.index(row, 0).data(Qt::DisplayRole).toString(), locale);
+        if (text.startsWith(sought))
+            return row;
+        if (wordRow < 0 && AWordBeginsWith(text, sought))
+            wordRow = row;
+    }
+    return wordRow;
 }
 
 namespace {
