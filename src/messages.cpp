@@ -43,8 +43,8 @@ namespace {
 
 // The causes a catalogue load names, for the translators.
 [[maybe_unused]] constexpr const char* kCatalogueCauses[] = {
-    QT_TRANSLATE_NOOP("Catalogue", "File not found"),      QT_TRANSLATE_NOOP("Catalogue", "Path not found"),
-    QT_TRANSLATE_NOOP("Catalogue", "Access denied"),       QT_TRANSLATE_NOOP("Catalogue", "Too many open files"),
+    QT_TRANSLATE_NOOP("Catalogue", "File not found"), QT_TRANSLATE_NOOP("Catalogue", "Path not found"),
+    QT_TRANSLATE_NOOP("Catalogue", "Access denied"), QT_TRANSLATE_NOOP("Catalogue", "Too many open files"),
     QT_TRANSLATE_NOOP("Catalogue", "Disk read error")};
 
 // The cause in the player's language; a year's conversion error quotes the year's bytes.
@@ -64,9 +64,10 @@ QString ErrorText(const std::exception& error)
 {
     if (const auto* catalogue = dynamic_cast<const CatalogueError*>(&error)) {
         const QString cause = CauseText(catalogue->RuntimeText());
-        return catalogue->Line() == 0
-                   ? QCoreApplication::translate("Catalogue", "cars.txt: %1").arg(cause)
-                   : QCoreApplication::translate("Catalogue", "cars.txt, line %L1: %2").arg(catalogue->Line()).arg(cause);
+        return catalogue->Line() == 0 ? QCoreApplication::translate("Catalogue", "cars.txt: %1").arg(cause)
+                                      : QCoreApplication::translate("Catalogue", "cars.txt, line %L1: %2")
+                                            .arg(catalogue->Line())
+                                            .arg(cause);
     }
     const auto* whole = dynamic_cast<const runtime::Error*>(&error);
     return QtText(whole ? whole->Text() : std::string(error.what()));

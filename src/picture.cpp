@@ -128,9 +128,11 @@ void WalkJpeg(QIODevice& device, const std::function<void(const QString&)>& fail
         // The decoder steps over such a marker, so a walk that stopped here would leave
         // the scans after it uncounted.
         if (length < 2)
-            fail(QCoreApplication::translate("Picture", "a marker claims a length of %1, less than its own two bytes").arg(length));
+            fail(QCoreApplication::translate("Picture", "a marker claims a length of %1, less than its own two bytes")
+                     .arg(length));
         if (marker == 0xda && ++scans > kMostScans)
-            fail(QCoreApplication::translate("Picture", "it has more than %1 scans, more than any encoder writes").arg(kMostScans));
+            fail(QCoreApplication::translate("Picture", "it has more than %1 scans, more than any encoder writes")
+                     .arg(kMostScans));
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame && length >= 8) {
             stream.Next(); // sample precision
@@ -186,7 +188,9 @@ QImage ReadPicture(QIODevice& device, const QString& name)
         const CapturedMessages captured;
         const QSize size = reader.size(); // from the header, before any pixel
         if (size.isValid() && TooLargeToDecode(size))
-            fail(QCoreApplication::translate("Picture", "its size of %1 x %2 pixels is too large").arg(size.width()).arg(size.height()));
+            fail(QCoreApplication::translate("Picture", "its size of %1 x %2 pixels is too large")
+                     .arg(size.width())
+                     .arg(size.height()));
         read = reader.read(&image);
         said = captured.Messages();
     }

@@ -7,8 +7,8 @@
 #include <QTranslator>
 
 #include <array>
-#include <memory>
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -19,10 +19,10 @@ constexpr std::array kDecades = {
     QT_TRANSLATE_NOOP("Decades", "between 1980 and 1989"), QT_TRANSLATE_NOOP("Decades", "between 1990 and 1999"),
     QT_TRANSLATE_NOOP("Decades", "2000, and later")};
 
-constexpr std::array kQuestionPhrases = {
-    QT_TRANSLATE_NOOP("TfCars", "Find the car make"), QT_TRANSLATE_NOOP("TfCars", "Find the car model"),
-    QT_TRANSLATE_NOOP("TfCars", "Find the car manufacturer"),
-    QT_TRANSLATE_NOOP("TfCars", "Find this model's production start decade")};
+constexpr std::array kQuestionPhrases = {QT_TRANSLATE_NOOP("TfCars", "Find the car make"),
+                                         QT_TRANSLATE_NOOP("TfCars", "Find the car model"),
+                                         QT_TRANSLATE_NOOP("TfCars", "Find the car manufacturer"),
+                                         QT_TRANSLATE_NOOP("TfCars", "Find this model's production start decade")};
 
 // "de-DE" and then "de", as our files and Qt's are named.
 QStringList FileLanguages(const QString& uiLanguage)

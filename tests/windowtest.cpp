@@ -3,6 +3,7 @@
 #include "cars.h"
 #include "catalogueline.h"
 #include "runtime.h"
+#include "translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -176,6 +178,14 @@ bool NoBoxOpen()
 
 void WindowTestCase::init()
 {
+    // As the program chooses, unless a language is forced (TORVANE_TEST_LANGUAGE), once.
+    static const bool chosen = [] {
+        const QString forced = qEnvironmentVariable("TORVANE_TEST_LANGUAGE");
+        InstallTranslations(forced.isEmpty() ? QLocale::system().uiLanguages() : QStringList{forced},
+                            {QStringLiteral(TORVANE_BUILD_TRANSLATIONS)});
+        return true;
+    }();
+    Q_UNUSED(chosen);
     boxes = std::make_unique<BoxWatcher>();
     Begin();
 }

@@ -315,7 +315,7 @@ Version 1.0, ein Bilderquiz über berühmte Autos, gebaut mit Qt %1.</translatio
     </message>
     <message>
         <source>%1, %L2 of %L3 correct, score %L4%</source>
-        <translation>%1, %L2 von %L3 richtig, Quote %L4&#xa0;%</translation>
+        <translation>%1, %L2 von %L3 richtig, Quote %L4 %</translation>
     </message>
     <message>
         <source>Quiz end</source>
@@ -371,7 +371,7 @@ Version 1.0, ein Bilderquiz über berühmte Autos, gebaut mit Qt %1.</translatio
     </message>
     <message>
         <source>Find this model&apos;s production start decade</source>
-        <translation>In welchem Jahrzehnt kam das Modell heraus?</translation>
+        <translation>In welchem Jahrzehnt kam es heraus?</translation>
     </message>
 </context>
 </TS>
