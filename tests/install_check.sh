@@ -48,6 +48,9 @@ for row in "${cases[@]}"; do
     test -f "$tree/share/icons/hicolor/${size}x${size}/apps/torvane.png" || fail "no ${size}-pixel icon"
   done
   test -f "$tree/share/man/man6/torvane.6.gz" || fail "no manual page"
+  for language in de fr; do
+    test -f "$tree/share/torvane/translations/torvane_$language.qm" || fail "no $language translation"
+  done
   report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
   grep -v ': hint: ' <<< "$report" | grep . && fail "desktop-file-validate warns"
   report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $report"
