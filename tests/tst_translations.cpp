@@ -174,6 +174,8 @@ private slots:
     void fits();
     void chooseLanguage_data();
     void chooseLanguage();
+    void decadeAnswer_data();
+    void decadeAnswer();
     void typeAhead_data();
     void typeAhead();
 };
@@ -206,9 +208,13 @@ void TestTranslations::pseudoTranslationCoversEverything()
     QVERIFY(answered >= 4 * 20);
     window->ui.mQuizSlideshow->trigger();
     texts += WindowTexts(*window);
-    QTest::keyClick(window.get(), Qt::Key_P); // paused
+    window->activateWindow(); // after the boxes
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->ui.btStart, Qt::Key_P);
+    QCOMPARE(window->ui.btPause->text(), TfCars::tr("Resume"));
     texts += WindowTexts(*window);
-    QTest::keyClick(window.get(), Qt::Key_P); // and resumed
+    QTest::keyClick(window->ui.btStart, Qt::Key_P);
+    QCOMPARE(window->ui.btPause->text(), TfCars::tr("Pause"));
     window->ui.mSettingsSlideshow1->trigger();
     window->tiSlideshow->setInterval(20);
     QTRY_VERIFY_WITH_TIMEOUT(!window->ui.btStart->isEnabled(), 20000);
@@ -382,6 +388,7 @@ int ReportLanguage()
     window.ui.mHelpHelp->trigger();
     const std::unique_ptr<QMenu> menu(window.ui.edEval->createStandardContextMenu());
     out << "context menu=" << menu->actions().value(0)->text().section('\t', 0, 0) << '\n';
+    out << "number=" << TfCars::tr("Question %L1 of %L2").arg(12345).arg(20) << '\n';
     return 0;
 }
 
@@ -391,16 +398,16 @@ void TestTranslations::chooseLanguage_data()
 {
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QStringList>("report");
-    const QStringList english = {"start=Start", "options=Options", "box=\"Torvane\" help", "button=OK",
-                                 "context menu=&Copy"};
+    const QStringList english = {"start=Start", "options=Options",    "box=\"Torvane\" help",
+                                 "button=OK",   "context menu=&Copy", "number=Question 12345 of 20"};
     QTest::newRow("LANGUAGE=de over an English LANG")
         << QStringList{"LANGUAGE=de", "LANG=en_US.UTF-8"}
-        << QStringList{"start=Start", "options=Optionen", "box=Hilfe zu „Torvane“", "button=OK",
-                       "context menu=&Kopieren"};
-    QTest::newRow("LANG=fr_FR.UTF-8") << QStringList{"LANG=fr_FR.UTF-8"}
-                                      << QStringList{"start=Jouer", "options=Options",
-                                                     "box=Aide de «\u00a0Torvane\u00a0»", "button=OK",
-                                                     "context menu=Cop&ier"};
+        << QStringList{"start=Start", "options=Optionen",       "box=Hilfe zu „Torvane“",
+                       "button=OK",   "context menu=&Kopieren", "number=Frage 12.345 von 20"};
+    QTest::newRow("LANG=fr_FR.UTF-8")
+        << QStringList{"LANG=fr_FR.UTF-8"}
+        << QStringList{"start=Jouer", "options=Options",      "box=Aide de «\u00a0Torvane\u00a0»",
+                       "button=OK",   "context menu=Cop&ier", "number=Question 12\u202f345 sur 20"};
     QTest::newRow("LANG=pt_BR.UTF-8, not translated") << QStringList{"LANG=pt_BR.UTF-8"} << english;
     QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
     QTest::newRow("LANGUAGE=en:de, English first") << QStringList{"LANGUAGE=en:de", "LANG=de_DE.UTF-8"} << english;
@@ -421,6 +428,38 @@ void TestTranslations::chooseLanguage()
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), report);
+}
+
+void TestTranslations::decadeAnswer_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addRow("de") << "de";
+    QTest::addRow("fr") << "fr";
+    QTest::addRow("pseudo") << "pseudo";
+}
+
+// The list shows the decade translated, and the button, whatever its caption, judges it.
+void TestTranslations::decadeAnswer()
+{
+    QFETCH(QString, language);
+    const std::vector<TestCar> cars = PlayedCars();
+    CatalogueFolder folder(cars);
+    const Translation translation(language);
+    QVERIFY(translation.Loaded());
+    auto window = OpenWindow(true);
+    QVERIFY(window);
+    window->ui.mQuizProduction->trigger();
+    SeedFirstDraw(4, static_cast<std::uint32_t>(cars.size()));
+    QTest::keyClick(window->ui.btStart, Qt::Key_Space);
+    QCOMPARE(window->ui.btStart->text(), TfCars::tr("Answer"));
+    const QString shown = DecadeShown(window->Answer);
+    QVERIFY(shown != QString::fromStdString(window->Answer));
+    window->ui.cobQuestions->setCurrentText(shown);
+    QCOMPARE(window->ui.cobQuestions->currentText(), shown);
+    QTest::keyClick(window->ui.btStart, Qt::Key_Space);
+    QCOMPARE(window->ui.edEval->text(), TfCars::tr("Correct"));
+    QCOMPARE(window->Correct, 1);
+    QCOMPARE(window->ui.btStart->text(), TfCars::tr("Question"));
 }
 
 void TestTranslations::typeAhead_data()
