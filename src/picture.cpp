@@ -164,7 +164,8 @@ namespace {
 } // namespace
 
 PictureError::PictureError(const QString& name, const QString& reason)
-    : std::runtime_error(QCoreApplication::translate("Picture", "Cannot load picture %1: %2").arg(name, reason).toStdString()),
+    : std::runtime_error(
+          QCoreApplication::translate("Picture", "Cannot load picture %1: %2").arg(name, reason).toStdString()),
       reason_(reason.toStdString())
 {
 }

@@ -315,7 +315,7 @@ Version 1.0, ein Bilderquiz über berühmte Autos, gebaut mit Qt %1.</translatio
     </message>
     <message>
         <source>%1, %L2 of %L3 correct, score %L4%</source>
-        <translation>%1, %L2 von %L3 richtig, Quote %L4 %</translation>
+        <translation>%1, %L2 von %L3 richtig, Quote %L4&#xa0;%</translation>
     </message>
     <message>
         <source>Quiz end</source>

@@ -25,19 +25,19 @@
     </message>
     <message>
         <source>File too large (over %L1 MB)</source>
-        <translation>Fichier trop volumineux (plus de %L1 Mo)</translation>
+        <translation>Fichier trop volumineux (plus de %L1&#xa0;Mo)</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is an invalid integer</source>
-        <translation>« %1 » n’est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un nombre entier valide</translation>
     </message>
     <message>
         <source>cars.txt: %1</source>
-        <translation>cars.txt : %1</translation>
+        <translation>cars.txt&#xa0;: %1</translation>
     </message>
     <message>
         <source>cars.txt, line %L1: %2</source>
-        <translation>cars.txt, ligne %L1 : %2</translation>
+        <translation>cars.txt, ligne %L1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Cannot load picture %1: %2</source>
-        <translation>Impossible de charger l’image %1 : %2</translation>
+        <translation>Impossible de charger l’image %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>its size of %1 x %2 pixels is too large</source>
@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>Find the car make...</source>
-        <translation>Quelle est la marque ?</translation>
+        <translation>Quelle est la marque&#xa0;?</translation>
     </message>
     <message>
         <source>Answer list</source>
@@ -241,19 +241,19 @@
     </message>
     <message>
         <source>1,0 sec</source>
-        <translation>1,0 s</translation>
+        <translation>1,0&#xa0;s</translation>
     </message>
     <message>
         <source>1,5 sec</source>
-        <translation>1,5 s</translation>
+        <translation>1,5&#xa0;s</translation>
     </message>
     <message>
         <source>2,0 sec</source>
-        <translation>2,0 s</translation>
+        <translation>2,0&#xa0;s</translation>
     </message>
     <message>
         <source>3,0 sec</source>
-        <translation>3,0 s</translation>
+        <translation>3,0&#xa0;s</translation>
     </message>
     <message>
         <source>About</source>
@@ -281,17 +281,17 @@
     </message>
     <message>
         <source>&quot;Torvane&quot; help</source>
-        <translation>Aide de « Torvane »</translation>
+        <translation>Aide de «&#xa0;Torvane&#xa0;»</translation>
     </message>
     <message>
         <source>Do do a quiz (20 questions), choose one of the 4 quizzes from the &quot;Quiz&quot; menu. Push the &quot;Start&quot; button to begin. For the car picture displayed, choose the make, model, manufacturer, or decade where the production of the car model began from the combobox, and push the &quot;Answer&quot; button. To display the next car picture push the &quot;Question&quot; button.<byte value="xd"/>
 To run the slideshow, select a time interval from the &quot;Options&quot; menu, then choose &quot;Slideshow&quot; from the &quot;Quiz&quot; menu.</source>
-        <translation>Pour faire un quiz (20 questions), choisis l’un des 4 quiz dans le menu « Quiz ». Appuie sur « Jouer » pour commencer. Pour la voiture affichée, choisis dans la liste sa marque, son modèle, son constructeur ou la décennie où sa production a commencé, puis appuie sur « Répondre ». Pour passer à la voiture suivante, appuie sur « Suivante ».<byte value="xd"/>
-Pour lancer le diaporama, choisis une durée dans le menu « Options », puis « Diaporama » dans le menu « Quiz ».</translation>
+        <translation>Pour faire un quiz (20 questions), choisis l’un des 4 quiz dans le menu «&#xa0;Quiz&#xa0;». Appuie sur «&#xa0;Jouer&#xa0;» pour commencer. Pour la voiture affichée, choisis dans la liste sa marque, son modèle, son constructeur ou la décennie où sa production a commencé, puis appuie sur «&#xa0;Répondre&#xa0;». Pour passer à la voiture suivante, appuie sur «&#xa0;Suivante&#xa0;».<byte value="xd"/>
+Pour lancer le diaporama, choisis une durée dans le menu «&#xa0;Options&#xa0;», puis «&#xa0;Diaporama&#xa0;» dans le menu «&#xa0;Quiz&#xa0;».</translation>
     </message>
     <message>
         <source>About &quot;Torvane&quot;</source>
-        <translation>À propos de « Torvane »</translation>
+        <translation>À propos de «&#xa0;Torvane&#xa0;»</translation>
     </message>
     <message>
         <source>Famous roze reze (plus slideshow).<byte value="xd"/>
@@ -311,11 +311,11 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
     </message>
     <message>
         <source>False!</source>
-        <translation>Faux !</translation>
+        <translation>Faux&#xa0;!</translation>
     </message>
     <message>
         <source>%1, %L2 of %L3 correct, score %L4%</source>
-        <translation>%1, %L2 bonnes réponses sur %L3, score de %L4 %</translation>
+        <translation>%1, %L2 bonnes réponses sur %L3, score de %L4&#xa0;%</translation>
     </message>
     <message>
         <source>Quiz end</source>
@@ -343,7 +343,7 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
     </message>
     <message>
         <source>Picture file %1 not found!</source>
-        <translation>Fichier image %1 introuvable !</translation>
+        <translation>Fichier image %1 introuvable&#xa0;!</translation>
     </message>
     <message>
         <source>Slideshow end</source>
@@ -359,19 +359,19 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
     </message>
     <message>
         <source>Find the car make</source>
-        <translation>Quelle est la marque ?</translation>
+        <translation>Quelle est la marque&#xa0;?</translation>
     </message>
     <message>
         <source>Find the car model</source>
-        <translation>Quel est le modèle ?</translation>
+        <translation>Quel est le modèle&#xa0;?</translation>
     </message>
     <message>
         <source>Find the car manufacturer</source>
-        <translation>Qui fabrique cette voiture ?</translation>
+        <translation>Qui fabrique cette voiture&#xa0;?</translation>
     </message>
     <message>
         <source>Find this model&apos;s production start decade</source>
-        <translation>De quelle décennie date ce modèle ?</translation>
+        <translation>De quelle décennie date ce modèle&#xa0;?</translation>
     </message>
 </context>
 </TS>
