@@ -67,14 +67,15 @@ bool TurkishCasing(const QLocale& locale)
     return locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
 }
 
+bool IsAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // The text as type-ahead compares it: letters in the language's small forms (in
-// Turkish, I is the capital of the dotless ı), accents dropped, so "é" finds "É". Plain
-// ASCII, nearly every answer, takes the short way.
+// Turkish, I is the capital of the dotless ı), accents dropped, so "é" finds "É".
 QString Folded(const QString& text, const QLocale& locale)
 {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii && !TurkishCasing(locale))
-        return text.toLower();
     const QString decomposed = locale.toLower(text).normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
@@ -85,9 +86,9 @@ QString Folded(const QString& text, const QLocale& locale)
 }
 
 // Whether a word of the text, not its start, begins with the typed text.
-bool AWordBeginsWith(const QString& text, const QString& typed)
+bool AWordBeginsWith(const QString& text, const QString& typed, Qt::CaseSensitivity sensitivity)
 {
-    for (qsizetype at = text.indexOf(typed, 1); at > 0; at = text.indexOf(typed, at + 1))
+    for (qsizetype at = text.indexOf(typed, 1, sensitivity); at > 0; at = text.indexOf(typed, at + 1, sensitivity))
         if (!text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber())
             return true;
     return false;
@@ -104,14 +105,20 @@ int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int curr
     const bool oneLetterAgain =
         folded.size() > 1 && std::all_of(folded.begin(), folded.end(), [&](QChar c) { return c == folded.front(); });
     const QString sought = oneLetterAgain ? folded.left(1) : folded;
+    // Plain ASCII on both sides, nearly every answer, needs no folding outside Turkish:
+    // ignoring case is enough, and costs no copy of the text.
+    const bool asciiSought = IsAscii(sought) && !TurkishCasing(locale);
     const int from = oneLetterAgain && current >= 0 ? (current + 1) % rows : 0;
     int wordRow = -1; // the first row, from `from` round, where a later word begins so
     for (int step = 0; step < rows; ++step) {
         const int row = (from + step) % rows;
-        const QString text = Folded(model.index(row, 0).data(Qt::DisplayRole).toString(), locale);
-        if (text.startsWith(sought))
+        const QString item = model.index(row, 0).data(Qt::DisplayRole).toString();
+        const bool plain = asciiSought && IsAscii(item);
+        const QString text = plain ? item : Folded(item, locale);
+        const Qt::CaseSensitivity sensitivity = plain ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (text.startsWith(sought, sensitivity))
             return row;
-        if (wordRow < 0 && AWordBeginsWith(text, sought))
+        if (wordRow < 0 && AWordBeginsWith(text, sought, sensitivity))
             wordRow = row;
     }
     return wordRow;
