@@ -64,6 +64,15 @@ for row in "${cases[@]}"; do
     dbus-run-session -- $entry launch "$desktop" "$source/data/cars.txt" 2> "$scratch/stderr" ||
       { cat "$scratch/stderr"; fail "the desktop entry does not open the window"; }
   fi
+  if [ "$start" = yes ]; then
+    # German found where it was installed, with Qt's own: the files the program opens.
+    (cd "$scratch" && LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL= QT_QPA_PLATFORM=offscreen timeout 10 \
+      strace -f -qq -e trace=openat -o "$scratch/opened" "$tree/bin/torvane" > /dev/null 2>&1) || true
+    for qm in "$prefix/share/torvane/translations/torvane_de.qm" "/qt_de.qm"; do
+      grep -F -- "$qm\", O_RDONLY" "$scratch/opened" | grep -qE '\) = [0-9]+$' ||
+        fail "the installed program did not open ${qm#/}"
+    done
+  fi
   if [ $failures -eq $before ]; then echo "ok $case"; fi
 done
 exit $((failures > 0))
