@@ -283,6 +283,10 @@ void TestTranslations::fits_data()
         {Room::Cell, "sgEval", "TfCars", "Score"},
         {Room::Decade, "cobQuestions", "Decades", "before 1950"},
         {Room::Decade, "cobQuestions", "Decades", "between 1950 and 1959"},
+        {Room::Decade, "cobQuestions", "Decades", "between 1960 and 1969"},
+        {Room::Decade, "cobQuestions", "Decades", "between 1970 and 1979"},
+        {Room::Decade, "cobQuestions", "Decades", "between 1980 and 1989"},
+        {Room::Decade, "cobQuestions", "Decades", "between 1990 and 1999"},
         {Room::Decade, "cobQuestions", "Decades", "2000, and later"},
         {Room::MenuBar, "mMenu", "", ""},
         {Room::Menu, "mQuiz", "", ""},
@@ -296,7 +300,7 @@ void TestTranslations::fits_data()
                 << QString(language) << text.room << QString(text.control) << QString(text.context)
                 << QString(text.source) << true;
     // The check itself: texts made 40% longer no longer fit where room is tight.
-    for (const Text& text : {texts[2], texts[5], texts[11], texts[13]})
+    for (const Text& text : {texts[2], texts[5], texts[11], texts[13]}) // Question, Resume, decade, grid
         QTest::addRow("pseudo %s %s", text.control, text.source)
             << QString("pseudo") << text.room << QString(text.control) << QString(text.context) << QString(text.source)
             << false;
