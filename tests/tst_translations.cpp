@@ -324,7 +324,10 @@ void TestTranslations::fits()
     QVERIFY(window);
     QWidget* widget = window->findChild<QWidget*>(control);
     QVERIFY(widget);
-    const QString text = QCoreApplication::translate(qPrintable(context), qPrintable(source));
+    // The grid's labels as the window set them: one of them has a text of its own.
+    const auto gridRow = QStringList{"Questions", "Correct", "False", "Score"}.indexOf(source);
+    const QString text = room == Room::Cell ? window->ui.sgEval->item(static_cast<int>(gridRow), 0)->text()
+                                            : QCoreApplication::translate(qPrintable(context), qPrintable(source));
     const int windowWidth = window->centralWidget()->width();
     const auto titleX = [&](const QMenu* menu) { return window->ui.mMenu->actionGeometry(menu->menuAction()).x(); };
     int used = widget->fontMetrics().horizontalAdvance(text);

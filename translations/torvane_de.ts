@@ -373,5 +373,10 @@ Version 1.0, ein Bilderquiz über berühmte Autos, gebaut mit Qt %1.</translatio
         <source>Find this model&apos;s production start decade</source>
         <translation>In welchem Jahrzehnt kam es heraus?</translation>
     </message>
+    <message>
+        <source>Correct</source>
+        <comment>the score grid&apos;s count of correct answers</comment>
+        <translation>Richtig</translation>
+    </message>
 </context>
 </TS>

@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>Correct</source>
-        <translation>Justes</translation>
+        <translation>Juste&#xa0;!</translation>
     </message>
     <message>
         <source>False</source>
@@ -372,6 +372,11 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
     <message>
         <source>Find this model&apos;s production start decade</source>
         <translation>De quelle décennie date ce modèle&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Correct</source>
+        <comment>the score grid&apos;s count of correct answers</comment>
+        <translation>Justes</translation>
     </message>
 </context>
 </TS>
