@@ -29,8 +29,9 @@ void BM_AnswerList(benchmark::State& state)
         items = list.size();
         benchmark::DoNotOptimize(list.data());
     }
-    state.SetLabel(std::string(QuizTexts[static_cast<std::size_t>(quiz)]) + ", " + ModelMixName(mix) + ", " +
-                   std::to_string(items) + " answers");
+    static const char* const kinds[] = {"the car make", "the car model", "the car manufacturer",
+                                        "this model's production start decade"};
+    state.SetLabel(std::string(kinds[quiz]) + ", " + ModelMixName(mix) + ", " + std::to_string(items) + " answers");
     state.SetItemsProcessed(state.iterations() * static_cast<long>(cars.size()));
 }
 
