@@ -176,6 +176,8 @@ private slots:
     void chooseLanguage();
     void decadeAnswer_data();
     void decadeAnswer();
+    void catalogueError_data();
+    void catalogueError();
     void typeAhead_data();
     void typeAhead();
 };
@@ -467,6 +469,39 @@ void TestTranslations::decadeAnswer()
     QCOMPARE(window->ui.edEval->text(), TfCars::tr("Correct"));
     QCOMPARE(window->Correct, 1);
     QCOMPARE(window->ui.btStart->text(), TfCars::tr("Question"));
+}
+
+void TestTranslations::catalogueError_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("carsTxt"); // empty: no cars.txt
+    QTest::addColumn<QString>("report");
+    const QByteArray badYear = QByteArray::fromStdString(CarLine({"aaa", "Fiat", "500", "Fiat", "1957"}) + "\n" +
+                                                         CarLine({"bbb", "A", "B", "C", "19x5"}));
+    QTest::newRow("de, missing") << "de" << QByteArray() << "cars.txt: Datei nicht gefunden";
+    QTest::newRow("de, bad year") << "de" << badYear << "cars.txt, Zeile 2: „19x5“ ist keine gültige ganze Zahl";
+    QTest::newRow("fr, missing") << "fr" << QByteArray() << "cars.txt\u00a0: Fichier introuvable";
+    QTest::newRow("fr, bad year") << "fr" << badYear
+                                  << "cars.txt, ligne 2\u00a0: «\u00a019x5\u00a0» n’est pas un nombre entier valide";
+    QTest::newRow("pseudo, missing") << "pseudo" << QByteArray()
+                                     << "[!! ccaarrs.ttxxt: [!! FFille nnott foounnd !!] !!]";
+}
+
+// The error report of a failed load in the language, its cause translated apart.
+void TestTranslations::catalogueError()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, carsTxt);
+    QFETCH(QString, report);
+    std::unique_ptr<CatalogueFolder> folder =
+        carsTxt.isEmpty() ? std::make_unique<CatalogueFolder>() : std::make_unique<CatalogueFolder>(carsTxt);
+    const Translation translation(language);
+    QVERIFY(translation.Loaded());
+    auto window = OpenWindow();
+    QVERIFY(window);
+    QTRY_COMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen.front().title, QCoreApplication::translate("Messages", "Error"));
+    QCOMPARE(boxes->seen.front().text, report);
 }
 
 void TestTranslations::typeAhead_data()
