@@ -30,9 +30,11 @@ void TStringGrid::SetCellText(int row, int column, const QString& text)
     cell->setText(text);
     const QString spoken = text.trimmed();
     const QTableWidgetItem* label = column > 0 ? item(row, 0) : nullptr;
-    cell->setData(Qt::AccessibleTextRole, label && !spoken.isEmpty()
-                                              ? QVariant(QStringLiteral("%1: %2").arg(label->text(), spoken))
-                                              : QVariant());
+    cell->setData(Qt::AccessibleTextRole,
+                  label && !spoken.isEmpty()
+                      ? QVariant(tr("%1: %2", "a score cell as a screen reader reads it: its row's label, its value")
+                                     .arg(label->text(), spoken))
+                      : QVariant());
 }
 
 void AnswerListModel::SetItems(std::vector<std::string> items)
@@ -96,7 +98,8 @@ bool AWordBeginsWith(const QString& text, const QString& typed, Qt::CaseSensitiv
 
 } // namespace
 
-int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current, const QLocale& locale)
+int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current, const QLocale& locale,
+                 TypeAhead where)
 {
     const int rows = model.rowCount();
     if (typed.isEmpty() || rows == 0)
@@ -118,7 +121,7 @@ int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int curr
         const Qt::CaseSensitivity sensitivity = plain ? Qt::CaseInsensitive : Qt::CaseSensitive;
         if (text.startsWith(sought, sensitivity))
             return row;
-        if (wordRow < 0 && AWordBeginsWith(text, sought, sensitivity))
+        if (where == TypeAhead::StartOrWord && wordRow < 0 && AWordBeginsWith(text, sought, sensitivity))
             wordRow = row;
     }
     return wordRow;
@@ -148,10 +151,17 @@ bool AnswerListKeys::Searching() const
 }
 
 // Only an entry that goes on from the typed text with a space ("land" of "Land Rover")
-// takes the space: after a whole answer ("mini"), Space presses the button at once.
+// takes the space: after a whole answer ("mini"), Space presses the button at once. Where
+// answers begin with the typed text, a later word going on so ("Austin Mini Cooper")
+// does not count.
 bool AnswerListKeys::SpaceJoinsSearch() const
 {
-    return Searching() && TypeAheadRow(*list_->model(), typed_ + QLatin1Char(' '), -1) >= 0;
+    if (!Searching())
+        return false;
+    const QLocale locale = QLocale::system();
+    const bool begins = TypeAheadRow(*list_->model(), typed_, -1, locale, TypeAhead::Start) >= 0;
+    return TypeAheadRow(*list_->model(), typed_ + QLatin1Char(' '), -1, locale,
+                        begins ? TypeAhead::Start : TypeAhead::StartOrWord) >= 0;
 }
 
 bool AnswerListKeys::eventFilter(QObject* watched, QEvent* event)

@@ -42,13 +42,15 @@ private:
     std::vector<std::string> items_;
 };
 
+enum class TypeAhead { StartOrWord, Start };
+
 // The row that type-ahead picks for the typed text: the first from the top that begins
 // with it, ignoring case and accents as the locale's language does; where none does, the
-// first with a later word that begins with it ("rover" finds "Land Rover"). One letter
-// typed again ("mm") steps on from `current` to the next row with that letter, round to
-// the top. -1 when no row fits.
+// first with a later word that begins with it ("rover" finds "Land Rover"), unless only
+// beginnings are asked for. One letter typed again ("mm") steps on from `current` to the
+// next row with that letter, round to the top. -1 when no row fits.
 int TypeAheadRow(const QAbstractItemModel& model, const QString& typed, int current,
-                 const QLocale& locale = QLocale::system());
+                 const QLocale& locale = QLocale::system(), TypeAhead where = TypeAhead::StartOrWord);
 
 // The answer list's keys, wherever the user is: on the action button (the list takes
 // no focus from Tab), on the list itself or in its open popup. Letters search from the

@@ -105,8 +105,12 @@ QList<QPair<QString, QString>> WindowTexts(const TfCars& window)
         else if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->parent() == widget->parent())
             add(name, edit->text());
     }
-    for (int row = 0; row < window.ui.sgEval->rowCount(); ++row)
+    for (int row = 0; row < window.ui.sgEval->rowCount(); ++row) {
         add("score label", window.ui.sgEval->item(row, 0)->text());
+        add("score cell, spoken", window.ui.sgEval->item(row, 1)->data(Qt::AccessibleTextRole).toString());
+    }
+    for (int column = 0; column < window.ui.sgEval->columnCount(); ++column)
+        add("score column, spoken", window.ui.sgEval->horizontalHeaderItem(column)->text());
     if (window.Quiz == 3)
         for (int row = 0; row < window.ui.cobQuestions->count(); ++row)
             add("decade", window.ui.cobQuestions->itemText(row));

@@ -141,6 +141,14 @@
     </message>
 </context>
 <context>
+    <name>TStringGrid</name>
+    <message>
+        <source>%1: %2</source>
+        <comment>a score cell as a screen reader reads it: its row&apos;s label, its value</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>TfCars</name>
     <message>
         <source>Torvane</source>
@@ -377,6 +385,46 @@ Version 1.0, ein Bilderquiz über berühmte Autos, gebaut mit Qt %1.</translatio
         <source>Correct</source>
         <comment>the score grid&apos;s count of correct answers</comment>
         <translation>Richtig</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>%1, 1 answer</source>
+        <translation>%1, 1 Antwort</translation>
+    </message>
+    <message>
+        <source>%1, %L2 answers</source>
+        <translation>%1, %L2 Antworten</translation>
+    </message>
+    <message>
+        <source>Question %L1 of %L2. %3</source>
+        <translation>Frage %L1 von %L2. %3</translation>
+    </message>
+    <message>
+        <source>Quiz over: %L1 of %L2 correct, score %L3%. Choose a quiz with Control 1 to 4.</source>
+        <translation>Quiz vorbei: %L1 von %L2 richtig, Quote %L3&#xa0;%. Wähle ein Quiz mit Steuerung 1 bis 4.</translation>
+    </message>
+    <message>
+        <source>Quiz over: no question could be asked. Choose a quiz with Control 1 to 4.</source>
+        <translation>Quiz vorbei: Es konnte keine Frage gestellt werden. Wähle ein Quiz mit Steuerung 1 bis 4.</translation>
+    </message>
+    <message>
+        <source>Slideshow over: every car has been shown. Choose a quiz with Control 1 to 4.</source>
+        <translation>Diashow vorbei: Alle Autos wurden gezeigt. Wähle ein Quiz mit Steuerung 1 bis 4.</translation>
+    </message>
+    <message>
+        <source>Slideshow stopped at slide %L1 of %L2. Choose a quiz with Control 1 to 4.</source>
+        <translation>Diashow bei Bild %L1 von %L2 beendet. Wähle ein Quiz mit Steuerung 1 bis 4.</translation>
+    </message>
+    <message>
+        <source>Slideshow stopped before its first slide. Choose a quiz with Control 1 to 4.</source>
+        <translation>Diashow vor dem ersten Bild beendet. Wähle ein Quiz mit Steuerung 1 bis 4.</translation>
     </message>
 </context>
 </TS>

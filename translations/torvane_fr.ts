@@ -141,6 +141,14 @@
     </message>
 </context>
 <context>
+    <name>TStringGrid</name>
+    <message>
+        <source>%1: %2</source>
+        <comment>a score cell as a screen reader reads it: its row&apos;s label, its value</comment>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
     <name>TfCars</name>
     <message>
         <source>Torvane</source>
@@ -377,6 +385,46 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
         <source>Correct</source>
         <comment>the score grid&apos;s count of correct answers</comment>
         <translation>Justes</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>%1, 1 answer</source>
+        <translation>%1, 1 réponse</translation>
+    </message>
+    <message>
+        <source>%1, %L2 answers</source>
+        <translation>%1, %L2 réponses</translation>
+    </message>
+    <message>
+        <source>Question %L1 of %L2. %3</source>
+        <translation>Question %L1 sur %L2. %3</translation>
+    </message>
+    <message>
+        <source>Quiz over: %L1 of %L2 correct, score %L3%. Choose a quiz with Control 1 to 4.</source>
+        <translation>Quiz terminé&#xa0;: %L1 bonnes réponses sur %L2, score de %L3&#xa0;%. Choisis un quiz avec Contrôle 1 à 4.</translation>
+    </message>
+    <message>
+        <source>Quiz over: no question could be asked. Choose a quiz with Control 1 to 4.</source>
+        <translation>Quiz terminé&#xa0;: aucune question n’a pu être posée. Choisis un quiz avec Contrôle 1 à 4.</translation>
+    </message>
+    <message>
+        <source>Slideshow over: every car has been shown. Choose a quiz with Control 1 to 4.</source>
+        <translation>Diaporama terminé&#xa0;: toutes les voitures ont été montrées. Choisis un quiz avec Contrôle 1 à 4.</translation>
+    </message>
+    <message>
+        <source>Slideshow stopped at slide %L1 of %L2. Choose a quiz with Control 1 to 4.</source>
+        <translation>Diaporama arrêté à la photo %L1 sur %L2. Choisis un quiz avec Contrôle 1 à 4.</translation>
+    </message>
+    <message>
+        <source>Slideshow stopped before its first slide. Choose a quiz with Control 1 to 4.</source>
+        <translation>Diaporama arrêté avant sa première photo. Choisis un quiz avec Contrôle 1 à 4.</translation>
     </message>
 </context>
 </TS>
