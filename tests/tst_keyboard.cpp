@@ -372,6 +372,10 @@ void TestKeyboard::listKeysFromTheActionButton_data()
         << QStringList{"type ast", "Space"} << "Aston Martin" << true;
     QTest::newRow("space after one letter again presses the button")
         << QStringList{"type mm", "Space"} << "Mercedes-Benz" << true;
+    QTest::newRow("a later word where no answer begins so") << QStringList{"type rover"} << "Land Rover" << false;
+    QTest::newRow("a later word after a hyphen") << QStringList{"type benz"} << "Mercedes-Benz" << false;
+    QTest::newRow("space after a later word that nothing goes on from presses the button")
+        << QStringList{"type royce", "Space"} << "Rolls-Royce" << true;
 }
 
 void TestKeyboard::listKeysFromTheActionButton()
