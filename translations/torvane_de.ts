@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>Correct</source>
-        <translation>Richtig</translation>
+        <translation>Richtig!</translation>
     </message>
     <message>
         <source>False</source>
@@ -323,7 +323,7 @@ Version 1.0, ein Bilderquiz über berühmte Autos, gebaut mit Qt %1.</translatio
     </message>
     <message>
         <source>%1, %L2 of %L3 correct, score %L4%</source>
-        <translation>%1, %L2 von %L3 richtig, Quote %L4&#xa0;%</translation>
+        <translation>%1 %L2 von %L3 richtig, Quote %L4&#xa0;%</translation>
     </message>
     <message>
         <source>Quiz end</source>

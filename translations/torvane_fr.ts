@@ -323,7 +323,7 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
     </message>
     <message>
         <source>%1, %L2 of %L3 correct, score %L4%</source>
-        <translation>%1, %L2 bonnes réponses sur %L3, score de %L4&#xa0;%</translation>
+        <translation>%1 Score&#xa0;: %L2 sur %L3, soit %L4&#xa0;%</translation>
     </message>
     <message>
         <source>Quiz end</source>
@@ -408,7 +408,7 @@ Version 1.0, un quiz en images sur des voitures célèbres, réalisé avec Qt %1
     </message>
     <message>
         <source>Quiz over: %L1 of %L2 correct, score %L3%. Choose a quiz with Control 1 to 4.</source>
-        <translation>Quiz terminé&#xa0;: %L1 bonnes réponses sur %L2, score de %L3&#xa0;%. Choisis un quiz avec Contrôle 1 à 4.</translation>
+        <translation>Quiz terminé&#xa0;: score de %L1 sur %L2, soit %L3&#xa0;%. Choisis un quiz avec Contrôle 1 à 4.</translation>
     </message>
     <message>
         <source>Quiz over: no question could be asked. Choose a quiz with Control 1 to 4.</source>
