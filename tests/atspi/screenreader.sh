@@ -3,7 +3,7 @@
 # private session bus, where the AT-SPI bus and registry start on demand, checked by
 # screenreader.py. Every file made on the way (bus sockets, caches) is in one scratch
 # folder; the X server is waited for, so its lock is gone too when this ends.
-# Usage: screenreader.sh TORVANE PICTURE.jpg
+# Usage: screenreader.sh TORVANE PICTURE.jpg [CHECK.py, screenreader.py unless told]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/torvane-atspi-XXXXXX")
@@ -26,4 +26,4 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # the same code for leaks; here ASan and UBSan still check everything else.
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0; fi
 start_xvfb "$scratch"
-dbus-run-session -- /usr/bin/python3 "$here/screenreader.py" "$1" "$2"
+dbus-run-session -- /usr/bin/python3 "$here/${3:-screenreader.py}" "$1" "$2"
