@@ -13,7 +13,8 @@ import tempfile
 
 import pyatspi
 
-import screenreader as sr
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+import screenreader as sr  # noqa: E402
 
 NBSP = "\u00a0"
 
