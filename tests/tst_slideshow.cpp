@@ -1,6 +1,6 @@
-// The slideshow through the real window and its real timer: the order and end of the
-// show, boxes that stack while ticks go on, pause, stop, the interval rules, and the
-// way back to the quiz.
+// The slideshow through the real window, its timer's ticks given by the test: the order
+// and end of the show, boxes that stack while ticks go on, pause, stop, the interval
+// rules, and the way back to the quiz.
 #include "cars.h"
 #include "catalogueline.h"
 #include "windowtest.h"
@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,8 +27,6 @@ std::vector<TestCar> Cars(int count)
     }
     return cars;
 }
-
-constexpr int kFast = 20; // ms; the real intervals would only cost time
 
 } // namespace
 
@@ -54,13 +52,13 @@ private slots:
 
 private:
     void End() override { folder.reset(); }
-    void StartFast(TfCars& window);
+    void Start(TfCars& window);
     std::unique_ptr<CatalogueFolder> folder;
 };
 
-void TestSlideshow::StartFast(TfCars& window)
+void TestSlideshow::Start(TfCars& window)
 {
-    window.tiSlideshow->setInterval(kFast);
+    window.tiSlideshow->setInterval(kNoTick);
     window.ui.mQuizSlideshow->trigger();
 }
 
@@ -69,21 +67,12 @@ void TestSlideshow::showsEveryCarThenEnds()
     folder = std::make_unique<CatalogueFolder>(Cars(6));
     auto window = OpenWindow();
     QVERIFY(window);
-    QSignalSpy ticks(window->tiSlideshow, &QTimer::timeout);
     QStringList shown;
     connect(window->ui.edCar, &QLineEdit::textChanged, this, [&](const QString& text) {
         if (!text.isEmpty())
             shown << text;
     });
-    int ticksAtEnd = -1;
-    boxes->onLook = [&](BoxWatcher& watcher) {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ticksAtEnd = ticksAtEnd < 0 ? int(ticks.count()) : ticksAtEnd;
-            BoxWatcher::Answer(box);
-        }
-        (void)watcher;
-    };
-    StartFast(*window);
+    Start(*window);
     QCOMPARE(window->ui.btStart->text(), QString("Stop"));
     QVERIFY(window->ui.btStart->isEnabled());
     QVERIFY(window->ui.btStart->hasFocus());
@@ -92,11 +81,17 @@ void TestSlideshow::showsEveryCarThenEnds()
     QVERIFY(window->ui.edCar->isVisible());
     QVERIFY(!window->ui.cobQuestions->isVisible() && !window->ui.laQuestion->isVisible() &&
             !window->ui.edEval->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->seen.size(), 1, 10000);
+    for (int car = 1; car <= 6; ++car) {
+        QVERIFY(Tick(window->tiSlideshow));
+        QCOMPARE(window->Car, car);
+        QVERIFY(window->tiSlideshow->isActive());
+    }
+    QVERIFY(boxes->seen.isEmpty());
+    QVERIFY(Tick(window->tiSlideshow)); // six cars, then the tick that ends the show
+    QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, QString("Slideshow end"));
     QCOMPARE(boxes->seen[0].text, QString("All cars have been shown. Slideshow terminated."));
     QCOMPARE(boxes->seen[0].icon, QMessageBox::Information);
-    QCOMPARE(ticksAtEnd, 7); // six cars, then the tick that ends the show
     QCOMPARE(shown, QStringList({"Model 00", "Model 01", "Model 02", "Model 03", "Model 04", "Model 05"}));
     QVERIFY(!window->tiSlideshow->isActive());
     QCOMPARE(window->ui.btStart->text(), QString("Stop"));
@@ -138,21 +133,26 @@ void TestSlideshow::boxesPileUpWithoutNesting()
         // The frame itself, not a local: a sanitizer may keep locals apart from the stack.
         [&] { depths.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))); }, Qt::QueuedConnection);
     // Nobody answers until 80 boxes are open; then the slides stop and the boxes are
-    // closed, newest first, as a player closes them. From the watcher's own timer, which
-    // runs in whichever event loop runs.
+    // closed, newest first, as a player closes them. Ticks and answers both come from
+    // the watcher's own timer, which runs in whichever event loop runs, as the slideshow
+    // timer's ticks would.
     QStringList first;
     int piled = 0;
     boxes->onLook = [&](BoxWatcher& watcher) {
         QList<QPointer<QMessageBox>> open = watcher.openBoxes();
-        if (open.size() < 80 || piled > 0)
+        if (piled > 0)
             return;
+        if (open.size() < 80) {
+            QueueTick(window->tiSlideshow);
+            return;
+        }
         piled = int(open.size());
         window->tiSlideshow->stop();
         first = QStringList{open.first()->windowTitle(), open.first()->text()};
         for (auto box = open.rbegin(); box != open.rend(); ++box)
             BoxWatcher::Answer(*box);
     };
-    StartFast(*window);
+    Start(*window);
     QTRY_VERIFY_WITH_TIMEOUT(piled > 0 && NoBoxOpen(), 60000);
     QCOMPARE(first, firstBox);
     const auto [deepest, shallowest] = std::minmax_element(depths.begin(), depths.end());
@@ -168,11 +168,11 @@ void TestSlideshow::emptyCatalogueEndsAtFirstTick()
     folder = std::make_unique<CatalogueFolder>(QByteArray());
     auto window = OpenWindow();
     QVERIFY(window);
-    QSignalSpy ticks(window->tiSlideshow, &QTimer::timeout);
-    StartFast(*window);
-    QTRY_COMPARE(boxes->seen.size(), 1);
-    QCOMPARE(ticks.count(), 1);
+    Start(*window);
+    QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].text, QString("All cars have been shown. Slideshow terminated."));
+    QVERIFY(!window->tiSlideshow->isActive());
 }
 
 void TestSlideshow::missingPicturesStackBoxesAndGoOn()
@@ -184,20 +184,24 @@ void TestSlideshow::missingPicturesStackBoxesAndGoOn()
     auto window = OpenWindow();
     QVERIFY(window);
     // Leave every box open until the end box is there, then answer them top first.
-    QStringList modelUnderBox;
     int openAtEnd = 0;
     boxes->onLook = [&](BoxWatcher& watcher) {
         const auto open = watcher.openBoxes();
-        if (open.size() > modelUnderBox.size()) {
-            modelUnderBox << window->ui.edCar->text();
-            if (watcher.seen.last().title == "Slideshow end")
-                openAtEnd = int(open.size());
-        }
-        if (openAtEnd > 0 && !open.isEmpty())
+        if (watcher.seen.isEmpty() || watcher.seen.last().title != "Slideshow end")
+            return;
+        openAtEnd = std::max(openAtEnd, int(open.size()));
+        if (!open.isEmpty())
             BoxWatcher::Answer(open.last());
     };
-    StartFast(*window);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->seen.size(), 3, 10000);
+    Start(*window);
+    QStringList modelUnderBox;
+    for (int car = 1; car <= 5; ++car) { // the timer goes on behind the boxes
+        QVERIFY(Tick(window->tiSlideshow));
+        if (boxes->openBoxes().size() > modelUnderBox.size())
+            modelUnderBox << window->ui.edCar->text();
+    }
+    QCOMPARE(boxes->openBoxes().size(), 2);
+    QVERIFY(Tick(window->tiSlideshow)); // the end comes while both are open
     QTRY_VERIFY(NoBoxOpen());
     QCOMPARE(boxes->seen[0].title, QString("File error"));
     QCOMPARE(boxes->seen[0].text, QString("Picture file s02.jpg not found!"));
@@ -205,7 +209,7 @@ void TestSlideshow::missingPicturesStackBoxesAndGoOn()
     QCOMPARE(boxes->seen[1].text, QString("Picture file s03.jpg not found!"));
     QCOMPARE(boxes->seen[2].title, QString("Slideshow end"));
     QCOMPARE(openAtEnd, 3);
-    QCOMPARE(modelUnderBox.mid(0, 2), QStringList({"Model 02", "Model 03"}));
+    QCOMPARE(modelUnderBox, QStringList({"Model 02", "Model 03"}));
     QCOMPARE(window->ui.edCar->text(), QString("Model 04"));
     QVERIFY(!window->ui.btStart->isEnabled());
 }
@@ -218,17 +222,21 @@ void TestSlideshow::undecodablePictureIsReportedAndShowGoesOn()
     folder = std::make_unique<CatalogueFolder>(cars);
     auto window = OpenWindow();
     QVERIFY(window);
-    bool timerRanBehindReport = false;
+    // Hold the reports until both are up, so the second comes while the first is open.
     boxes->onLook = [&](BoxWatcher& watcher) {
         const auto open = watcher.openBoxes();
-        if (open.size() == 2 && watcher.seen.size() == 2)
-            timerRanBehindReport = window->tiSlideshow->isActive();
-        // Hold the reports until both are up, so the second comes while the first is open.
         if (watcher.seen.size() >= 2 && !open.isEmpty())
             BoxWatcher::Answer(open.last());
     };
-    StartFast(*window);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes->seen.size(), 3, 10000);
+    Start(*window);
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(boxes->openBoxes().size(), 1);
+    QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(boxes->openBoxes().size(), 2);
+    const bool timerRanBehindReport = window->tiSlideshow->isActive();
+    for (int tick = 4; tick <= 6; ++tick)
+        QVERIFY(Tick(window->tiSlideshow));
     QTRY_VERIFY(NoBoxOpen());
     QCOMPARE(boxes->seen[0].title, QString("Error"));
     QVERIFY(boxes->seen[0].text.contains("s01.jpg"));
@@ -252,8 +260,10 @@ void TestSlideshow::stop()
     folder = std::make_unique<CatalogueFolder>(Cars(50));
     auto window = OpenWindow();
     QVERIFY(window);
-    StartFast(*window);
-    QTRY_VERIFY(window->Car >= 2);
+    Start(*window);
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(QueueTick(window->tiSlideshow)); // a tick just before, its handler still queued
     if (paused) {
         QTest::mouseClick(window->ui.btPause, Qt::LeftButton);
         QCOMPARE(window->ui.btPause->text(), QString("Resume"));
@@ -264,8 +274,8 @@ void TestSlideshow::stop()
     QCOMPARE(boxes->seen[0].title, QString("Slideshow end"));
     QCOMPARE(boxes->seen[0].text, QString("The slideshow has been terminated by the user."));
     QVERIFY(!window->tiSlideshow->isActive());
-    QTest::qWait(5 * kFast);
-    QCOMPARE(window->Car, car);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(window->Car, car); // the queued tick was dropped
     QCOMPARE(window->ui.btStart->text(), QString("Stop"));
     QVERIFY(!window->ui.btStart->isEnabled());
     QVERIFY(!window->ui.btPause->isVisible());
@@ -278,22 +288,26 @@ void TestSlideshow::pauseAndResume()
     folder = std::make_unique<CatalogueFolder>(Cars(50));
     auto window = OpenWindow();
     QVERIFY(window);
-    StartFast(*window);
-    QTRY_VERIFY(window->Car >= 2);
+    Start(*window);
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(QueueTick(window->tiSlideshow)); // a tick just before, its handler still queued
     QTest::mouseClick(window->ui.btPause, Qt::LeftButton);
     const int car = window->Car;
     QVERIFY(!window->tiSlideshow->isActive());
     QCOMPARE(window->ui.btPause->text(), QString("Resume"));
-    QTest::qWait(5 * kFast);
-    QCOMPARE(window->Car, car);
-    window->tiSlideshow->setInterval(400);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(window->Car, car); // the queued tick was dropped
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(window->ui.btPause, Qt::LeftButton);
     QCOMPARE(window->ui.btPause->text(), QString("Pause"));
     QVERIFY(window->tiSlideshow->isActive());
-    QVERIFY(window->tiSlideshow->remainingTime() >= 400 - clock.elapsed() - 50); // one interval later
-    QTRY_COMPARE(window->Car, car + 1);
+    QCOMPARE(window->tiSlideshow->interval(), kNoTick);
+    const int left = window->tiSlideshow->remainingTime();
+    QVERIFY2(left >= kNoTick - clock.elapsed(), qPrintable(QString("%1 left").arg(left))); // one interval later
+    QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(window->Car, car + 1);
     QVERIFY(boxes->seen.isEmpty());
 }
 
@@ -316,19 +330,20 @@ void TestSlideshow::intervalWhileRunning()
     auto window = OpenWindow();
     QVERIFY(window);
     window->ui.mQuizSlideshow->trigger(); // the real 1,5 s
-    QTest::qWait(1000);
+    // The interval goes by with no event loop to deliver the tick: that tick is due.
+    QThread::msleep(1500);
     QVERIFY(window->tiSlideshow->isActive());
-    const int before = window->tiSlideshow->remainingTime();
+    QCOMPARE(window->tiSlideshow->remainingTime(), 0);
     QElapsedTimer clock;
     clock.start();
     window->findChild<QAction*>(item)->trigger();
     const int after = window->tiSlideshow->remainingTime();
     QVERIFY(window->tiSlideshow->isActive());
     QCOMPARE(window->tiSlideshow->interval(), interval);
-    if (restarted) // the next tick one full new interval after the command
-        QVERIFY2(after >= interval - clock.elapsed() - 50, qPrintable(QString("%1 left").arg(after)));
-    else
-        QVERIFY2(after <= before, qPrintable(QString("%1 left, %2 before").arg(after).arg(before)));
+    if (restarted) // the due tick dropped, the next one full new interval after the command
+        QVERIFY2(after >= interval - clock.elapsed(), qPrintable(QString("%1 left").arg(after)));
+    else // untouched: its tick still due
+        QCOMPARE(after, 0);
     for (QAction* other : window->ui.mSettingsSlideshow->actions())
         QCOMPARE(other->isChecked(), other->objectName() == item);
     window->ui.mQuizMakes->trigger();
@@ -360,15 +375,19 @@ void TestSlideshow::slideshowAgainWhileRunning()
     folder = std::make_unique<CatalogueFolder>(Cars(30));
     auto window = OpenWindow();
     QVERIFY(window);
-    window->tiSlideshow->setInterval(300);
+    window->ui.mSettingsSlideshow1->trigger();
     window->ui.mQuizSlideshow->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->Car, 2, 2000);
-    QTest::qWait(150);
-    const int remaining = window->tiSlideshow->remainingTime();
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(Tick(window->tiSlideshow));
+    // The interval goes by with no event loop to deliver the tick: that tick is due.
+    QThread::msleep(1000);
+    QCOMPARE(window->tiSlideshow->remainingTime(), 0);
     window->ui.mQuizSlideshow->trigger();
     QCOMPARE(window->Car, 0);
-    QVERIFY(window->tiSlideshow->remainingTime() <= remaining); // not restarted
-    QTRY_COMPARE(window->Car, 1);
+    QVERIFY(window->tiSlideshow->isActive());
+    QCOMPARE(window->tiSlideshow->remainingTime(), 0); // not restarted: its tick still due
+    QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(window->Car, 1);
     QCOMPARE(window->ui.edCar->text(), QString("Model 00"));
     window->ui.mQuizMakes->trigger();
 }
@@ -387,12 +406,17 @@ void TestSlideshow::quizCommandReturnsToQuiz()
     folder = std::make_unique<CatalogueFolder>(Cars(3));
     auto window = OpenWindow();
     QVERIFY(window);
-    StartFast(*window);
-    QTRY_VERIFY(window->Car >= 1);
+    Start(*window);
+    QVERIFY(Tick(window->tiSlideshow));
     if (state == "paused")
         QTest::mouseClick(window->ui.btPause, Qt::LeftButton);
-    if (state == "ended")
-        QTRY_COMPARE(boxes->seen.size(), 1);
+    if (state == "ended") {
+        for (int tick = 2; tick <= 4; ++tick)
+            QVERIFY(Tick(window->tiSlideshow));
+        QCOMPARE(boxes->seen.size(), 1);
+    }
+    // Where the timer runs, a tick just before the command, its handler still queued.
+    QCOMPARE(QueueTick(window->tiSlideshow), state == "running");
     window->ui.mQuizManufacturers->trigger();
     QVERIFY(!window->tiSlideshow->isActive());
     QVERIFY(!window->ui.edCar->isVisible());
@@ -404,8 +428,8 @@ void TestSlideshow::quizCommandReturnsToQuiz()
     QCOMPARE(window->ui.btStart->text(), QString("Start"));
     QVERIFY(window->ui.btStart->isEnabled());
     const int car = window->Car;
-    QTest::qWait(5 * kFast);
-    QCOMPARE(window->Car, car);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCOMPARE(window->Car, car); // the queued tick was dropped
     QCOMPARE(boxes->seen.size(), state == "ended" ? 1 : 0);
 }
 
@@ -417,9 +441,11 @@ void TestSlideshow::abandonsAQuiz()
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton);
     const QString score = window->ui.sgEval->item(0, 1)->text();
-    StartFast(*window);
+    Start(*window);
     QCOMPARE(window->ui.sgEval->item(0, 1)->text(), score); // the grid is not touched
-    QTRY_COMPARE(boxes->seen.size(), 1);
+    for (int tick = 1; tick <= 4; ++tick)
+        QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(boxes->seen.size(), 1);
     QTest::mouseClick(window->ui.btStart, Qt::LeftButton); // disabled: nothing happens
     QCOMPARE(boxes->seen.size(), 1);
     window->ui.mQuizMakes->trigger();

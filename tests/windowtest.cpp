@@ -219,3 +219,20 @@ void SeedFirstDraw(std::uint32_t car, std::uint32_t cars)
     } while (runtime::RandomBelow(cars) != car);
     runtime::SeedRandom(seed);
 }
+
+bool QueueTick(QTimer* timer)
+{
+    if (!timer->isActive())
+        return false;
+    QTimerEvent tick(timer->timerId());
+    QCoreApplication::sendEvent(timer, &tick);
+    return true;
+}
+
+bool Tick(QTimer* timer)
+{
+    if (!QueueTick(timer))
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    return true;
+}

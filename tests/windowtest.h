@@ -99,3 +99,14 @@ std::unique_ptr<TfCars> OpenWindow(bool active = false);
 
 // Seeds the generator so that the first draw from `cars` cars is `car`.
 void SeedFirstDraw(std::uint32_t car, std::uint32_t cars);
+
+// The slideshow's ticks come from the test, never from the clock, so that a busy machine
+// changes nothing: the timer runs with an interval too long to tick by itself, and
+// Tick() delivers each tick as Qt does, with a timer event to the timer.
+constexpr int kNoTick = 3'600'000;
+
+// One tick of a running timer; false, and no tick, when the timer is off. The window
+// takes its ticks through a queued connection: QueueTick leaves that handler waiting
+// for the event loop, Tick also runs it (and a box it opens, until that is answered).
+bool QueueTick(QTimer* timer);
+bool Tick(QTimer* timer);
