@@ -378,18 +378,16 @@ void TestHostile::pictureInTheSlideshow()
     QVERIFY(window);
     if (hostile.name == std::string_view("JPEG cut short still shows"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Corrupt JPEG data.*"));
-    // Each box is answered once seen; what the window showed when it came is kept.
+    // What the window showed when each box came is kept; the boxes are answered after.
     QList<bool> timerRunning;
     QStringList modelUnder;
     QList<QRgb> pictureUnder;
-    boxes->onLook = [&](BoxWatcher& watcher) {
-        while (timerRunning.size() < watcher.seen.size()) {
+    const auto keep = [&] {
+        while (timerRunning.size() < boxes->openBoxes().size()) {
             timerRunning << window->tiSlideshow->isActive();
             modelUnder << window->ui.edCar->text();
             pictureUnder << Centre(window->ui.imCar->pixmap());
         }
-        for (const auto& box : watcher.openBoxes())
-            BoxWatcher::Answer(box);
     };
     QStringList shown;
     QList<QRgb> pictures;
@@ -397,10 +395,15 @@ void TestHostile::pictureInTheSlideshow()
         if (!text.isEmpty())
             shown << text;
     });
-    window->tiSlideshow->setInterval(30);
+    window->tiSlideshow->setInterval(kNoTick);
     const long peakBefore = PeakKiB();
     window->ui.mQuizSlideshow->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!boxes->seen.isEmpty() && boxes->seen.last().title == "Slideshow end", 10000);
+    QVERIFY(Tick(window->tiSlideshow));
+    keep();
+    QVERIFY(Tick(window->tiSlideshow));
+    keep();
+    QVERIFY(Tick(window->tiSlideshow)); // the end
+    QCOMPARE(boxes->seen.last().title, QString("Slideshow end"));
     QTRY_VERIFY(NoBoxOpen());
     if (hostile.huge)
         QVERIFY2(PeakKiB() - peakBefore < kSmallGrowthKiB,

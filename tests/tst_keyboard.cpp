@@ -243,19 +243,19 @@ void TestKeyboard::keyboardOnlyEvening()
     QVERIFY(Reactivate(*window));
 
     // The slideshow, paused and resumed with its keys, stopped with Space.
-    window->tiSlideshow->setInterval(50); // the real intervals would only cost time
+    window->tiSlideshow->setInterval(kNoTick);
     Key(*window, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(Caption(*window), QString("Stop"));
     QVERIFY(window->ui.btStart->hasFocus());
-    QTRY_VERIFY(window->Car >= 2);
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(Tick(window->tiSlideshow));
     Key(*window, Qt::Key_P);
     QCOMPARE(window->ui.btPause->text(), QString("Resume"));
-    const int car = window->Car;
-    QTest::qWait(100);
-    QCOMPARE(window->Car, car);
+    QVERIFY(!window->tiSlideshow->isActive());
     Key(*window, Qt::Key_Pause);
     QCOMPARE(window->ui.btPause->text(), QString("Pause"));
-    QTRY_VERIFY(window->Car > car);
+    QVERIFY(Tick(window->tiSlideshow));
+    QCOMPARE(window->Car, 3);
     Key(*window, Qt::Key_Space);
     QCOMPARE(boxes->seen.size(), 3);
     QCOMPARE(boxes->seen[2].title, QString("Slideshow end"));
@@ -481,7 +481,7 @@ void TestKeyboard::pauseKeys()
     QFETCH(bool, pausedAfter);
     auto window = OpenWindow(true);
     QVERIFY(window);
-    window->tiSlideshow->setInterval(3'600'000); // no tick comes while the test runs
+    window->tiSlideshow->setInterval(kNoTick); // no tick comes while the test runs
     Key(*window, Qt::Key_L, Qt::ControlModifier);
     if (paused)
         QTest::mouseClick(window->ui.btPause, Qt::LeftButton);
@@ -589,9 +589,10 @@ void TestKeyboard::announcements()
     Key(*window, Qt::Key_Return);
     QCOMPARE(listener.spoken.last(), QString("False!, 1 of 2 correct, score 50%"));
 
-    window->tiSlideshow->setInterval(20);
+    window->tiSlideshow->setInterval(kNoTick);
     Key(*window, Qt::Key_L, Qt::ControlModifier);
-    QTRY_VERIFY(window->Car >= 2);
+    QVERIFY(Tick(window->tiSlideshow));
+    QVERIFY(Tick(window->tiSlideshow));
     Key(*window, Qt::Key_P);
     const int car = window->Car;
     QStringList slides;

@@ -134,9 +134,13 @@ void TestNoWrite::quizAndSlideshowWriteNothing()
         QCOMPARE(boxes->seen.last().title, QString("Quiz end"));
         QCOMPARE(window.ui.sgEval->item(0, 1)->text(), QString("  20"));
         window.ui.mSettingsSlideshow1->trigger();
-        window.tiSlideshow->setInterval(10);
+        window.tiSlideshow->setInterval(kNoTick);
         window.ui.mQuizSlideshow->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(boxes->seen.last().title == "Slideshow end", 20000);
+        for (int car = 0; car <= window.NCars; ++car) {
+            QVERIFY(Tick(window.tiSlideshow));
+            boxes->openBoxes(); // noticed in the order they came
+        }
+        QCOMPARE(boxes->seen.last().title, QString("Slideshow end"));
         QStringList titles;
         for (const auto& box : boxes->seen)
             titles << box.title;
