@@ -46,6 +46,18 @@ names_of() {
   return 0
 }
 
+# Waits until the command succeeds, for at most a minute: a bound for a busy machine,
+# never a measure.
+wait_for() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+on_bus() { [ -n "$(names_of "$1" "$2")" ]; }
+nothing_marked() { [ -z "$(marked)" ]; }
+
 failures=0
 fail() {
   echo "FAIL $case: $*"
@@ -82,7 +94,7 @@ for row in "${cases[@]}"; do
       address=unix:path=$XDG_RUNTIME_DIR/bus
       dbus-daemon --session --address="$address" --nofork --nopidfile 2>/dev/null &
       bus=$!
-      for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.1; done
+      wait_for test -S "$XDG_RUNTIME_DIR/bus" || fail "dbus-daemon did not listen"
       ;;
   esac
 
@@ -93,15 +105,18 @@ for row in "${cases[@]}"; do
     fail "no window"
     kill "$torvane" 2>/dev/null || true
   else
-    sleep 1 # the accessibility bridge connects once the window shows
-    if [ -n "$address" ] && [ -z "$(names_of "$address" "$torvane")" ]; then fail "the program is not on the bus that listens"; fi
+    # Qt's accessibility bridge connects, or has a bus started, as the window shows:
+    # before the key below is taken.
+    if [ -n "$address" ]; then
+      wait_for on_bus "$address" "$torvane" || fail "the program is not on the bus that listens"
+    fi
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
   fi
   wait "$torvane" || fail "torvane did not end well"
   if [ -n "$bus" ]; then
     kill "$bus" && wait "$bus" 2>/dev/null || true
     bus=
-    sleep 0.5 # what the bus started ends with it
+    wait_for nothing_marked || true # what the bus started ends with it
   fi
   left=$(marked)
   if [ -n "$left" ]; then
