@@ -219,16 +219,18 @@ def run(torvane):
     expect_spoken(start, "False!, 0 of 1 correct, score 0%")
     check(text_of(result) == "False!", "the result box holds %r" % text_of(result))
 
-    # A slide: the model and its place in the show; then pause.
+    # A slide: the model and its place in the show; then pause, at once, since the show
+    # goes on at the real interval and ends after the third car.
     start = len(events)
     key("ctrl+l")
     pump(lambda: button.name == "Stop", "the slideshow")
     expect_spoken(start, "TA 14, slide 1 of 3")
-    check(text_of(model) == "TA 14", "the model box holds %r" % text_of(model))
-    check(button.getState().contains(pyatspi.STATE_FOCUSED), "the focus left the action button")
-    start = len(events)
     key("p")
     expect_spoken(start, "Slideshow paused")
+    # On a busy machine the next slide may have come before the key: the box holds the last said.
+    slides = [text.split(", slide ")[0] for text in spoken_since(start) if ", slide " in text]
+    check(text_of(model) == slides[-1], "the model box holds %r, the last slide said %r" % (text_of(model), slides[-1]))
+    check(button.getState().contains(pyatspi.STATE_FOCUSED), "the focus left the action button")
     check(button.description == "Slideshow paused", "button description %r" % button.description)
 
     # Stop: the end box is a window of its own, closed from the keyboard; then Exit.
