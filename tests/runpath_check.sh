@@ -54,10 +54,19 @@ status=0
 report=$(cd "$quiz" && "$build/tools/torvane-catalogue/torvane-catalogue" check 2>&1) || status=$?
 [ $status -eq 0 ] && [[ $report == *"cars.txt: 64 cars, 64 with pictures"* ]] ||
   fail "torvane-catalogue check in the folder: exit $status: $report"
-# The quiz runs until it is stopped: still running after a while is running as usual.
+# The quiz runs until it is stopped: once it sleeps in its event loop's poll, its start,
+# libraries and all, is behind it. Waited for up to a minute, a bound for a busy machine.
+(cd "$quiz" && QT_QPA_PLATFORM=offscreen exec "$build/torvane") > "$scratch/out" 2>&1 &
+torvane=$!
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ] && kill -0 $torvane 2>/dev/null; do
+  [[ $(cat "/proc/$torvane/wchan" 2>/dev/null) != *poll* ]] || break
+  sleep 0.1
+done
 status=0
-(cd "$quiz" && QT_QPA_PLATFORM=offscreen exec timeout 5 "$build/torvane") > "$scratch/out" 2>&1 || status=$?
-[ $status -eq 124 ] || fail "torvane in the folder: exit $status: $(cat "$scratch/out")"
+kill $torvane 2>/dev/null || true
+wait $torvane || status=$?
+[ $status -eq 143 ] || fail "torvane in the folder: exit $status: $(cat "$scratch/out")"
 
 [ $failures -eq 0 ] && echo "ok: $checked built binaries, the installed programs, and both run beside broken libraries"
 exit $((failures > 0))
