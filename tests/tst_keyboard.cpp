@@ -154,20 +154,14 @@ private:
         return QTest::qWaitForWindowActive(&window);
     }
     void PlayQuiz(TfCars& window, const std::function<QString(const QString&)>& typed);
-    // One tick of a slideshow whose timer is running, at once and whatever the machine
-    // is doing: the tick's handler is queued behind the timer's signal.
-    static void DriveTick(TfCars& window)
-    {
-        QMetaObject::invokeMethod(window.tiSlideshow, "timeout");
-        QCoreApplication::processEvents();
-    }
-    // The slideshow, started from its key, with a timer that never ticks by itself.
+    // The slideshow, started from its key, with a timer that never ticks by itself, and
+    // its first ticks given.
     static void StartSlideshow(TfCars& window, int ticks)
     {
-        window.tiSlideshow->setInterval(3'600'000);
+        window.tiSlideshow->setInterval(kNoTick);
         Key(window, Qt::Key_L, Qt::ControlModifier);
         for (int tick = 0; tick < ticks; ++tick)
-            DriveTick(window);
+            QVERIFY(Tick(window.tiSlideshow));
     }
     std::unique_ptr<CatalogueFolder> folder;
 };
@@ -956,7 +950,7 @@ void TestKeyboard::stepWhilePaused()
     QVERIFY(!window->tiSlideshow->isActive());
     QCOMPARE(window->ui.btPause->text(), QString("Resume"));
     Key(*window, Qt::Key_P);
-    DriveTick(*window);
+    QVERIFY(Tick(window->tiSlideshow));
     if (car < 40) {
         QCOMPARE(window->Car, car + 1);
         QCOMPARE(listener.spoken.last(), slide(car + 1));
