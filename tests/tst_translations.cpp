@@ -222,8 +222,11 @@ void TestTranslations::pseudoTranslationCoversEverything()
     QTest::keyClick(window->ui.btStart, Qt::Key_P);
     QCOMPARE(window->ui.btPause->text(), TfCars::tr("Pause"));
     window->ui.mSettingsSlideshow1->trigger();
-    window->tiSlideshow->setInterval(20);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->ui.btStart->isEnabled(), 20000);
+    window->tiSlideshow->setInterval(kNoTick);
+    // To its end, from whichever car the timer's own ticks have reached so far.
+    for (int tick = 0; tick <= window->NCars && Tick(window->tiSlideshow); ++tick) {}
+    QVERIFY(!window->ui.btStart->isEnabled());
+    QTRY_VERIFY(NoBoxOpen()); // the boxes its pictures opened, answered
     texts += WindowTexts(*window);
     window->ui.mQuizSlideshow->trigger();
     QTest::keyClick(window->ui.btStart, Qt::Key_Space); // Stop
