@@ -66,11 +66,21 @@ for row in "${cases[@]}"; do
   fi
   if [ "$start" = yes ]; then
     # German found where it was installed, with Qt's own: the files the program opens.
-    (cd "$scratch" && LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL= QT_QPA_PLATFORM=offscreen timeout 10 \
-      strace -f -qq -e trace=openat -o "$scratch/opened" "$tree/bin/torvane" > /dev/null 2>&1) || true
-    for qm in "$prefix/share/torvane/translations/torvane_de.qm" "/qt_de.qm"; do
-      grep -F -- "$qm\", O_RDONLY" "$scratch/opened" | grep -qE '\) = [0-9]+$' ||
-        fail "the installed program did not open ${qm#/}"
+    # It is stopped once it has opened both, or after two minutes, a bound for a busy
+    # machine.
+    translations=("$prefix/share/torvane/translations/torvane_de.qm" "/qt_de.qm")
+    opened() { grep -F -- "$1\", O_RDONLY" "$scratch/opened" 2>/dev/null | grep -qE '\) = [0-9]+$'; }
+    (cd "$scratch" && LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL= QT_QPA_PLATFORM=offscreen exec timeout 120 \
+      strace -f -qq -e trace=openat -o "$scratch/opened" "$tree/bin/torvane" > /dev/null 2>&1) &
+    traced=$!
+    while kill -0 $traced 2>/dev/null && ! { opened "${translations[0]}" && opened "${translations[1]}"; }; do
+      sleep 0.1
+    done
+    program=$(head -n 1 "$scratch/opened" | cut -d ' ' -f 1) # the traced program's first call
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    wait $traced || true
+    for qm in "${translations[@]}"; do
+      opened "$qm" || fail "the installed program did not open ${qm#/}"
     done
   fi
   if [ $failures -eq $before ]; then echo "ok $case"; fi
