@@ -9,14 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -340,9 +337,7 @@ void ReadCatalogueFile(const std::string& path, LineCutter& cutter)
     const auto buffer = std::make_unique_for_overwrite<char[]>(kReadBytes);
     std::uint64_t total = 0;
     while (!cutter.Ended()) {
-        const ssize_t got = ::read(file.Descriptor(), buffer.get(), kReadBytes);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const long long got = file.Read(buffer.get(), kReadBytes);
         if (got < 0)
             throw CatalogueError(ErrnoText(errno), 0);
         if (got == 0)
@@ -381,9 +376,10 @@ void ReadCars(TCars& cars)
     cars = TCars();
     CarsBeingRead read;
     // The size only reserves room; ReadCatalogueFile checks the file itself.
-    struct stat status;
-    if (::stat("cars.txt", &status) == 0 && S_ISREG(status.st_mode))
-        read.Reserve(static_cast<std::size_t>(status.st_size));
+    std::error_code error; // a folder, a device or no file at all has no size
+    const std::uintmax_t size = std::filesystem::file_size("cars.txt", error);
+    if (!error)
+        read.Reserve(static_cast<std::size_t>(size));
     LineCutter cutter([&](const CatalogueLine& line) { read.Add(line); });
     ReadCatalogueFile("cars.txt", cutter);
     cars = read.SortedCars();

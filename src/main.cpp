@@ -1,7 +1,9 @@
 #include "cars.h"
-#include "sessionbus.h"
 #include "translations.h"
 #include "windowicon.h"
+#if defined(TORVANE_XCB)
+#include "sessionbus.h"
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -11,7 +13,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     InstallTranslations(QLocale::system().uiLanguages(), TranslationFolders());
+#if defined(TORVANE_XCB)
     AvoidStartingSessionBus();
+#endif
     QApplication::setWindowIcon(WindowIcon());
     TfCars window;
     window.show();

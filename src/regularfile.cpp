@@ -1,4 +1,4 @@
-// POSIX only.
+// POSIX only; the Windows twin is regularfile_windows.cpp.
 #include "regularfile.h"
 
 #include <cerrno>
@@ -28,25 +28,6 @@ FileKind KindOf(mode_t mode)
 
 } // namespace
 
-const char* FileKindText(FileKind kind)
-{
-    switch (kind) {
-    case FileKind::Regular:
-        return "a file";
-    case FileKind::Folder:
-        return "a folder";
-    case FileKind::Pipe:
-        return "a named pipe (FIFO)";
-    case FileKind::Device:
-        return "a device";
-    case FileKind::Socket:
-        return "a socket";
-    case FileKind::Other:
-        break;
-    }
-    return "no file";
-}
-
 RegularFile::RegularFile(const std::string& path)
 {
     if (path.find('\0') != std::string::npos) { // the system would see only the bytes before it
@@ -72,6 +53,15 @@ RegularFile::RegularFile(const std::string& path)
         return;
     }
     size_ = status.st_size;
+}
+
+long long RegularFile::Read(char* buffer, std::size_t bytes) const
+{
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, bytes);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
 }
 
 RegularFile::~RegularFile()

@@ -1,9 +1,9 @@
+// X11 only (POSIX): no other system starts a session bus for a display.
 #include "sessionbus.h"
 
 #include <QGuiApplication>
 #include <QSysInfo>
 
-#if defined(TORVANE_XCB)
 #include <xcb/xcb.h>
 
 #include <pwd.h>
@@ -61,11 +61,9 @@ bool BusStartedForDisplay(xcb_connection_t* connection)
 }
 
 } // namespace
-#endif
 
 void AvoidStartingSessionBus()
 {
-#if defined(TORVANE_XCB)
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -78,5 +76,4 @@ void AvoidStartingSessionBus()
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && x11->connection() && !BusStartedForDisplay(x11->connection()))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no such transport: the connection just fails
-#endif
 }

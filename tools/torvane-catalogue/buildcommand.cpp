@@ -15,6 +15,7 @@
 #include <QImageReader>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,10 +121,17 @@ private:
 bool WriteFile(const QString& path, const QByteArray& bytes, std::string& reason)
 {
     const QByteArray name = QFile::encodeName(path);
+#ifdef _WIN32
+    const int fd =
+        ::_open(name.constData(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+#endif
     bool written = fd >= 0;
     for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        // At most 1 GB a call, which every system's write takes.
+        const auto most = static_cast<unsigned>(std::min<qsizetype>(bytes.size() - done, qsizetype(1) << 30));
+        const auto wrote = ::write(fd, bytes.constData() + done, most);
         if (wrote < 0 && errno == EINTR)
             continue;
         written = wrote > 0;

@@ -1,8 +1,11 @@
-// POSIX only (sigwait on a thread of its own).
+// On POSIX, sigwait on a thread of its own; on Windows, the console's control handler,
+// which the system calls on a thread of its own.
 #include "stopping.h"
 
 #include "parallel.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +14,11 @@
 #include <string>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 
 namespace {
 
@@ -33,6 +40,24 @@ std::string leftoverFolder;         // guarded by leftoverMutex
 
 } // namespace
 
+#ifdef _WIN32
+// Ctrl+C, Ctrl+Break, the console closed, a logout or a shutdown.
+BOOL WINAPI OnControl(DWORD)
+{
+    static std::atomic<bool> stopping{false};
+    if (stopping.exchange(true))
+        StopNow();
+    RequestStop();
+    // As on POSIX: the work has a moment to stop and tidy up by itself.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    StopNow();
+}
+
+void StopOnSignals()
+{
+    SetConsoleCtrlHandler(OnControl, TRUE);
+}
+#else
 void StopOnSignals()
 {
     sigset_t signals;
@@ -54,6 +79,7 @@ void StopOnSignals()
         StopNow();
     }).detach();
 }
+#endif
 
 Leftover::Leftover(const std::string& folder)
 {
