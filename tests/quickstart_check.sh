@@ -4,7 +4,7 @@
 # beyond those checks would fail.
 set -euo pipefail
 quickstart=$(cd "$(dirname "$0")/.." && pwd)/tools/quickstart
-usage="usage: tools/quickstart [run|test|package [folder]|sanitize [run]|fuzz [seconds]]"
+usage="usage: tools/quickstart [run|test|package [folder]|sanitize [run]|fuzz [seconds]|windows [test]]"
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
@@ -27,6 +27,8 @@ cases=(
   "sanitize with another word|sanitize test|2|stderr"
   "fuzz seconds that are no number|fuzz 9x|2|stderr"
   "fuzz seconds and more|fuzz 10 20|2|stderr"
+  "windows with another word|windows run|2|stderr"
+  "windows test and more|windows test again|2|stderr"
   "run without a display|run|4|display"
   "no word, so run, without a display||4|display"
   "sanitize run without a display|sanitize run|4|display"
