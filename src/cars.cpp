@@ -123,6 +123,12 @@ void TfCars::SetUpFonts()
         if (installed.contains(family, Qt::CaseInsensitive))
             families.append(family);
     families.append(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    // The chain ends in a fixed-pitch face on every system: where none of those is one
+    // (Windows without Consolas and Courier New, as under Wine), the first installed one.
+    const auto fixedPitch = [](const QString& family) { return QFontDatabase::isFixedPitch(family); };
+    if (std::none_of(families.cbegin(), families.cend(), fixedPitch))
+        if (const auto fixed = std::find_if(installed.cbegin(), installed.cend(), fixedPitch); fixed != installed.cend())
+            families.append(*fixed);
     QFont gridFont = ui.sgEval->font();
     gridFont.setFamilies(families);
     gridFont.setStyleHint(QFont::Monospace);

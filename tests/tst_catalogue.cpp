@@ -6,6 +6,7 @@
 #include "sortcars.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,7 +17,11 @@
 #include <memory>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -51,6 +56,21 @@ QByteArray ReadCarsOutcome()
         return QByteArray::fromStdString(Describe(cars));
     } catch (const CatalogueError& error) {
         return cars.empty() ? QByteArray::fromStdString(error.Text()) : QByteArray("cars kept");
+    }
+}
+
+// The same for a catalogue at another path, as ReadCars reads cars.txt.
+QByteArray ReadCarsOutcome(const std::string& path)
+{
+    if (path == "cars.txt")
+        return ReadCarsOutcome();
+    std::string text;
+    LineCutter cutter([&](const CatalogueLine& line) { text += std::string(line.bytes) + "\n"; });
+    try {
+        ReadCatalogueFile(path, cutter);
+        return QByteArray::fromStdString(text);
+    } catch (const CatalogueError& error) {
+        return QByteArray::fromStdString(error.Text());
     }
 }
 
@@ -467,17 +487,34 @@ void TestCatalogue::notARegularFile_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("outcome");
     const QByteArray refused("cars.txt: Access denied");
+#ifdef _WIN32
+    // What stands for a FIFO or a device on Windows: a name of the device namespace,
+    // which opening would read from the console or a port, and a named pipe, which
+    // would wait for its writer. (Links are left to POSIX: MinGW's library makes none.)
+    QTest::newRow("named pipe") << "pipe" << refused;
+    QTest::newRow("device NUL") << "device NUL" << refused;
+    QTest::newRow("device CON") << "device CON" << refused;
+    QTest::newRow("device COM1") << "device COM1" << refused;
+    QTest::newRow("device name in any case, with an extension") << "device cOnIn$.txt" << refused;
+    QTest::newRow("device name in a folder") << "device pics\\aux .jpg" << refused;
+    QTest::newRow("device namespace") << "device \\\\.\\PhysicalDrive0" << refused;
+#else
     QTest::newRow("FIFO") << "fifo" << refused;
     QTest::newRow("link to a FIFO") << "link to fifo" << refused;
     QTest::newRow("link to /dev/zero") << "link to /dev/zero" << refused;
     QTest::newRow("link to /dev/null") << "link to /dev/null" << refused;
+#endif
     QTest::newRow("folder") << "folder" << refused;
+#ifndef _WIN32
     QTest::newRow("link to a folder") << "link to folder" << refused;
     QTest::newRow("link to nothing") << "dangling link" << QByteArray("cars.txt: File not found");
+#endif
     // Holes on disk: no room taken, but 20 GB to read.
     QTest::newRow("sparse 20 GB file") << "sparse" << QByteArray("cars.txt: File too large (over 512 MB)");
+#ifndef _WIN32
     QTest::newRow("link to a regular file works")
         << "link to file" << QByteArray("[aaa|A|Alpha|A|between 1970 and 1979]");
+#endif
 }
 
 void TestCatalogue::notARegularFile()
@@ -487,8 +524,26 @@ void TestCatalogue::notARegularFile()
     WorkingFolder folder;
     QVERIFY(folder.Entered());
     namespace fs = std::filesystem;
+    // The catalogue is read from this path: cars.txt, or what stands in its place.
+    std::string path = "cars.txt";
+#ifdef _WIN32
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    const auto closePipe = qScopeGuard([&] {
+        if (pipe != INVALID_HANDLE_VALUE)
+            CloseHandle(pipe);
+    });
+    if (kind == "pipe") {
+        path = "\\\\.\\pipe\\torvane-test-" + std::to_string(GetCurrentProcessId());
+        pipe =
+            CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+    }
+    if (kind.startsWith("device "))
+        path = kind.mid(7).toStdString();
+#else
     if (kind == "fifo" || kind == "link to fifo")
         QCOMPARE(::mkfifo(kind == "fifo" ? "cars.txt" : "target", 0600), 0);
+#endif
     if (kind == "folder")
         fs::create_directory("cars.txt");
     if (kind == "sparse") {
@@ -507,7 +562,7 @@ void TestCatalogue::notARegularFile()
     // instead of hanging it; the call should return at once, 10 s is only a backstop.
     auto promise = std::make_shared<std::promise<QByteArray>>();
     std::future<QByteArray> read = promise->get_future();
-    std::thread([promise] { promise->set_value(ReadCarsOutcome()); }).detach();
+    std::thread([promise, path] { promise->set_value(ReadCarsOutcome(path)); }).detach();
     QVERIFY2(read.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "ReadCars did not return");
     QCOMPARE(read.get(), outcome);
 }

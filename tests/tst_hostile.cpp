@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +29,13 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <psapi.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -154,8 +161,10 @@ std::vector<Hostile> HostileCases()
         {"leading slash", "/zz", "pics/zz.jpg", Kind(Picture::Jpeg), kShown, kShown},
         {"invalid UTF-8 name, file under the raw bytes", "\xff\xfe\xfd", "pics/\xff\xfe\xfd.jpg", Kind(Picture::Jpeg),
          kSkipped, FileError("???.jpg")},
+#ifndef _WIN32 // "?" is in no file name on Windows
         {"invalid UTF-8 name, file under its shown form", "\xff\xfe\xfd", "pics/???.jpg", Kind(Picture::Jpeg), kShown,
          kShown},
+#endif
         // A NUL ends the name for the system: no file can have this name, so it is missing,
         // even when a file is named like the bytes before the NUL.
         {"NUL in the name, a file named like its start", "a\0b"s, "pics/a", Kind(Picture::Jpeg), kSkipped,
@@ -174,6 +183,13 @@ std::vector<Hostile> HostileCases()
          "Unable to read image data: Unsupported JPEG process: SOF type 0xc3"},
         {"more scans, behind a marker that claims no length", "scn", "pics/scn.jpg", Scans(kMostScans + 1, true),
          kError, kError, "a marker claims a length of 0, less than its own two bytes"},
+#ifdef _WIN32
+        // Device names, in every folder and any case: no file can have them, and the
+        // console or a printer must never be read as a picture.
+        {"device name CON", "CON", "", nothing, kSkipped, FileError("CON.jpg")},
+        {"device name nul, in small letters", "nul", "", nothing, kSkipped, FileError("nul.jpg")},
+        {"device name AUX", "AUX", "", nothing, kSkipped, FileError("AUX.jpg")},
+#endif
     };
 }
 
@@ -240,6 +256,12 @@ std::unique_ptr<Folder> TwoCars(const Hostile& hostile)
 // The process's peak resident memory so far, in KiB.
 long PeakKiB()
 {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#endif
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0)
@@ -595,8 +617,10 @@ void TestHostile::millionCars()
 void TestHostile::catalogueNotARegularFile_data()
 {
     QTest::addColumn<QString>("kind");
+#ifndef _WIN32 // cars.txt is no device name, and MinGW's library makes no links
     QTest::newRow("FIFO") << "fifo";
     QTest::newRow("link to /dev/zero") << "/dev/zero";
+#endif
     QTest::newRow("folder") << "folder";
 }
 
@@ -606,12 +630,14 @@ void TestHostile::catalogueNotARegularFile()
     // waits for a writer, /dev/zero never ends.
     QFETCH(QString, kind);
     Folder folder;
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo("cars.txt", 0600), 0);
-    else if (kind == "folder")
+    if (kind == "folder")
         std::filesystem::create_directory("cars.txt");
+#ifndef _WIN32
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo("cars.txt", 0600), 0);
     else
         std::filesystem::create_symlink(kind.toStdString(), "cars.txt");
+#endif
     auto window = OpenWindow();
     QVERIFY(window);
     QCOMPARE(boxes->seen.size(), 1);
@@ -629,10 +655,20 @@ void TestHostile::pictureSwappedForNoFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
+#ifdef _WIN32
+    // A named pipe waits for its writer; a device name opens the console or a port.
+    QTest::newRow("named pipe") << "pipe"
+                                << "it is a named pipe (FIFO), not a file";
+    QTest::newRow("device name CON") << "CON.jpg"
+                                     << "it is a device, not a file";
+    QTest::newRow("device name nul, in small letters") << "nul.jpg"
+                                                       << "it is a device, not a file";
+#else
     QTest::newRow("FIFO") << "fifo"
                           << "it is a named pipe (FIFO), not a file";
     QTest::newRow("link to /dev/zero") << "/dev/zero"
                                        << "it is a device, not a file";
+#endif
     QTest::newRow("folder") << "folder"
                             << "it is a folder, not a file";
 }
@@ -643,13 +679,29 @@ void TestHostile::pictureSwappedForNoFile()
     QFETCH(QString, reason);
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::string path = QFile::encodeName(dir.filePath("car.jpg")).toStdString();
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
-    else if (kind == "folder")
+    std::string path = QFile::encodeName(dir.filePath("car.jpg")).toStdString();
+    if (kind == "folder")
         QVERIFY(QDir().mkdir(dir.filePath("car.jpg")));
+#ifdef _WIN32
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    const auto closePipe = qScopeGuard([&] {
+        if (pipe != INVALID_HANDLE_VALUE)
+            CloseHandle(pipe);
+    });
+    if (kind == "pipe") {
+        path = "\\\\.\\pipe\\torvane-hostile-" + std::to_string(GetCurrentProcessId());
+        pipe =
+            CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+    } else if (kind != "folder") {
+        path = QFile::encodeName(QDir::toNativeSeparators(dir.filePath(kind))).toStdString();
+    }
+#else
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
     else
         QVERIFY(QFile::link(kind, dir.filePath("car.jpg")));
+#endif
     // On a thread of its own, so that a load that blocks fails the test instead of hanging it.
     auto promise = std::make_shared<std::promise<std::string>>();
     std::future<std::string> loaded = promise->get_future();

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTest>
 
@@ -252,7 +253,11 @@ private:
         }
     }
 
-    QString Path(int car) const { return QString::fromStdString("./pics/" + cars_[std::size_t(car)].car.pic + ".jpg"); }
+    // As the window shows it, with the system's separator.
+    QString Path(int car) const
+    {
+        return QDir::toNativeSeparators(QString::fromStdString("./pics/" + cars_[std::size_t(car)].car.pic + ".jpg"));
+    }
 
     // The rules for one tick that the window took.
     void Ticked()

@@ -6,6 +6,7 @@
 #include "windowtest.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
@@ -112,7 +113,9 @@ void TestSlideshow::boxesPileUpWithoutNesting_data()
     QTest::newRow("missing pictures") << int(Picture::Missing)
                                       << QStringList{"File error", "Picture file s00.jpg not found!"};
     QTest::newRow("pictures that are no JPEG")
-        << int(Picture::Text) << QStringList{"Error", "Cannot load picture ./pics/s00.jpg: not a JPEG picture"};
+        << int(Picture::Text)
+        << QStringList{"Error",
+                       "Cannot load picture " + QDir::toNativeSeparators("./pics/s00.jpg") + ": not a JPEG picture"};
 }
 
 void TestSlideshow::boxesPileUpWithoutNesting()
