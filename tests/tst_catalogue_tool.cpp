@@ -7,8 +7,13 @@
 #include "placefolder.h"
 #include "sheet.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN // no "byte" of its own
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
+#endif
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -22,6 +27,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,9 +215,13 @@ struct Folder {
         for (const auto& [name, kind] : others) {
             const QString at = path + "/pics/" + name;
             QFile::remove(at);
+#ifdef _WIN32 // a device needs only its name; a FIFO or a link cannot be made here
+            const bool made = kind == "device" || (kind == "folder" && QDir().mkpath(at));
+#else
             const bool made = kind == "fifo"     ? ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0
                               : kind == "folder" ? QDir().mkpath(at)
                                                  : QFile::link(kind, at);
+#endif
             if (!made)
                 return false;
         }
@@ -630,14 +640,25 @@ void TestCatalogueTool::check_data()
     row(
         "nothing wrong", [](Folder&) {}, "", allGood + "no problems", 0);
     // The quiz counts each as missing, but the one who made the folder needs to know why.
+#ifdef _WIN32
+    // On Windows a device is a name: line 12's picture is named CON.
+    for (const auto& [kind, what] : {std::pair<QString, QByteArray>{"device", "a device"}, {"folder", "a folder"}}) {
+        Folder folder = good;
+        const QByteArray pic = kind == "device" ? "CON" : "c11";
+        folder.lines[11].replace(0, 3, pic);
+        folder.pictures.erase("c11.jpg");
+        folder.others[pic + ".jpg"] = kind;
+#else
     for (const auto& [kind, what] : {std::pair<QString, QByteArray>{"fifo", "a named pipe (FIFO)"},
                                      {"folder", "a folder"},
                                      {"/dev/zero", "a device"}}) {
         Folder folder = good;
+        const QByteArray pic = "c11";
         folder.others["c11.jpg"] = kind;
+#endif
         const QByteArray name = "a picture that is " + what;
         QTest::newRow(name.constData()) << folder
-                                        << "cars.txt:12: error: the picture pics/c11.jpg is " + what +
+                                        << "cars.txt:12: error: the picture pics/" + pic + ".jpg is " + what +
                                                ", not a file, so the quiz counts it as missing\n"
                                         << QByteArray("cars.txt: 25 cars, 24 with pictures: 1 error, 0 "
                                                       "warnings\n")
@@ -794,6 +815,9 @@ void TestCatalogueTool::check()
     QVERIFY(folder.WriteTo(dir.path()));
     const QStringList before = Listing(dir.path());
     const ToolRun run = RunTool({"check"}, dir.path());
+#ifdef _WIN32 // the quiz's own picture paths, with the system's separator
+    messages.replace("pics/", "pics\\");
+#endif
     QCOMPARE(run.err, messages);
     QCOMPARE(run.out, summary);
     QCOMPARE(run.exitCode, exitCode);
@@ -944,12 +968,21 @@ void TestCatalogueTool::roundTrip_data()
         << QByteArray("\xEF\xBB\xBFname,photo,make,model,manufacturer,year\r\n"
                       "\"7  \",pics/7  .jpg,\xC5\xA0koda,Octavia,\xC5\xA0koda Auto,1959\r\n"
                       "ABC,pics/ABC.jpg,Volkswagen,Golf GTI,Volkswagen Group (Volkswagen),1976\r\n"
+#ifdef _WIN32 // no file name holds a quote there
+                      "\"q,'\",\"pics/q,'.jpg\",Lancia,\"Stratos \"\"HF\"\"\",\"Lancia, Fiat\",973\r\n"
+#else
                       "\"q,\"\"\",\"pics/q,\"\".jpg\",Lancia,\"Stratos \"\"HF\"\"\",\"Lancia, Fiat\",973\r\n"
+#endif
                       "hex,pics/hex.jpg,Ford,Mustang,Ford,$7A8\r\n");
 }
 
 void TestCatalogueTool::roundTrip()
 {
+#ifdef _WIN32
+    const char* const kQuoted = "q,'";
+#else
+    const char* const kQuoted = "q,\"";
+#endif
     QFETCH(QString, folder);
     QFETCH(QByteArray, csv);
     const QTemporaryDir dir;
@@ -959,9 +992,9 @@ void TestCatalogueTool::roundTrip()
         Folder awkward;
         awkward.lines << CarLine("7  ", "\xC5\xA0koda", "Octavia", "\xC5\xA0koda Auto", "1959")
                       << CarLine("ABC", "Volkswagen", "Golf GTI", "Volkswagen Group (Volkswagen)", "1976")
-                      << CarLine("q,\"", "Lancia", "Stratos \"HF\"", "Lancia, Fiat", " 973")
+                      << CarLine(kQuoted, "Lancia", "Stratos \"HF\"", "Lancia, Fiat", " 973")
                       << CarLine("hex", "Ford", "Mustang", "Ford", "$7A8");
-        for (const char* name : {"7  ", "ABC", "q,\"", "hex"})
+        for (const char* name : {"7  ", "ABC", kQuoted, "hex"})
             awkward.pictures[QString(name) + ".jpg"] = QuizJpeg();
         QVERIFY(awkward.WriteTo(folder));
     }
@@ -1060,22 +1093,39 @@ void TestCatalogueTool::badInput_data()
                 "folder\n"),
         {"--force", "--photos-in-output"});
     // Each would block the read or never end it; each is refused at once.
+#ifdef _WIN32
+    // On Windows: a named pipe, and device names, in any case and with an extension.
+    const std::string pipe = "\\\\.\\pipe\\torvane-sheet-" + std::to_string(GetCurrentProcessId());
     for (const auto& [option, file, what] :
-         {std::tuple<const char*, const char*, const char*>{"--sheet-fifo", "sheet.csv", "a named pipe (FIFO)"},
+         {std::tuple<std::string, std::string, const char*>{"--sheet-pipe", pipe, "a named pipe (FIFO)"},
+          {"--sheet=NUL", "NUL", "a device"},
+          {"--sheet=com1.csv", "com1.csv", "a device"},
+          {"--sheet-folder", "sheet.csv", "a folder"}}) {
+#else
+    for (const auto& [option, file, what] :
+         {std::tuple<std::string, std::string, const char*>{"--sheet-fifo", "sheet.csv", "a named pipe (FIFO)"},
           {"--sheet-device", "sheet.csv", "a device"},
           {"--sheet-folder", "sheet.csv", "a folder"}}) {
+#endif
         const QByteArray name = QByteArray("a spreadsheet that is ") + what;
-        row(name.constData(), {}, one, Exactly(QString("%1: error: is %2, not a file\n").arg(file, what)), {option});
+        row(name.constData(), {}, one,
+            Exactly(QString("%1: error: is %2, not a file\n").arg(QString::fromStdString(file), what)),
+            {QString::fromStdString(option)});
     }
     row("a photo of 200 MB without its end", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
         "^sheet.csv:2: error: row 2: the photo photos/p.jpg cannot be decoded: it has no end within its first "
         "[0-9]+ MB\n$",
         {"--photo-sparse"});
+#ifdef _WIN32
+    row("a photo that is a device", kHeader + QByteArray("aux.jpg,Ford,Model T,Ford,1908\n"), {},
+        Exactly("sheet.csv:2: error: row 2: the photo photos/aux.jpg is a device, not a file\n"), {});
+#else
     row("a photo that is a named pipe", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), {},
         Exactly("sheet.csv:2: error: row 2: the photo photos/p.jpg is a named pipe (FIFO), not a file\n"),
         {"--photo-fifo"});
     row("--force into a link to a quiz folder", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
         Exactly("out: error: it is a link: name the folder itself\n"), {"--force", "--output-link"});
+#endif
     row("--force into a folder that is no quiz folder", kHeader + QByteArray("p.jpg,Ford,Model T,Ford,1908\n"), one,
         Exactly("out: error: the folder holds no cars.txt, so it is no quiz folder that --force may replace\n"),
         {"--force", "--output-not-quiz"});
@@ -1097,22 +1147,42 @@ void TestCatalogueTool::badInput()
     if (options.removeAll("--existing-output") > 0)
         QVERIFY(GoodFolder().WriteTo(dir.filePath("out")));
     const QByteArray sheetPath = QFile::encodeName(dir.filePath("sheet.csv"));
+    QString sheetArgument = "sheet.csv";
+#ifdef _WIN32
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    const auto closePipe = qScopeGuard([&] {
+        if (pipe != INVALID_HANDLE_VALUE)
+            CloseHandle(pipe);
+    });
+    if (options.removeAll("--sheet-pipe") > 0) {
+        sheetArgument = QString("\\\\.\\pipe\\torvane-sheet-%1").arg(GetCurrentProcessId());
+        pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(sheetArgument.utf16()), PIPE_ACCESS_OUTBOUND,
+                                PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+    }
+    for (const QString& option : options.filter(QRegularExpression("^--sheet=")))
+        sheetArgument = option.mid(8);
+    options.removeIf([](const QString& option) { return option.startsWith("--sheet="); });
+#else
     if (options.removeAll("--sheet-fifo") > 0)
         QVERIFY(QFile::remove(sheetPath) && ::mkfifo(sheetPath.constData(), 0600) == 0);
     if (options.removeAll("--sheet-device") > 0)
         QVERIFY(QFile::remove(sheetPath) && QFile::link("/dev/zero", sheetPath));
+#endif
     if (options.removeAll("--sheet-folder") > 0)
         QVERIFY(QFile::remove(sheetPath) && QDir().mkpath(sheetPath));
     if (options.removeAll("--photo-sparse") > 0) { // holes on disk, but 200 MB to read
         const QString photo = dir.filePath("photos/p.jpg");
         QVERIFY(QFile::resize(photo, QFileInfo(photo).size() - 2) && QFile::resize(photo, qint64(200) << 20));
     }
+#ifndef _WIN32
     if (options.removeAll("--photo-fifo") > 0)
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("photos/p.jpg")).constData(), 0600) == 0);
     if (options.removeAll("--output-link") > 0) {
         QVERIFY(GoodFolder().WriteTo(dir.filePath("quiz")));
         QVERIFY(QFile::link("quiz", dir.filePath("out")));
     }
+#endif
     if (options.removeAll("--output-not-quiz") > 0)
         QVERIFY(WriteFile(dir.filePath("out/holiday.jpg"), "mine"));
     if (options.removeAll("--photos-in-output") > 0) {
@@ -1122,7 +1192,7 @@ void TestCatalogueTool::badInput()
     }
     const QStringList before = Listing(dir.path());
     const ToolRun run =
-        RunTool(QStringList{"build"} + options + QStringList{"sheet.csv", photoFolder, "out"}, dir.path());
+        RunTool(QStringList{"build"} + options + QStringList{sheetArgument, photoFolder, "out"}, dir.path());
     QVERIFY2(QRegularExpression(messages).match(QString::fromUtf8(run.err)).hasMatch(), run.err);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.exitCode, 1);
@@ -1286,13 +1356,29 @@ void TestCatalogueTool::stoppedWhileDecoding()
     const QStringList before = Listing(dir.path());
     QProcess process;
     process.setWorkingDirectory(dir.path());
+#ifdef _WIN32
+    // Ctrl+Break (Ctrl+C cannot be sent to one program alone) to a group of its own, on
+    // a console the two share.
+    if (!GetConsoleWindow())
+        AllocConsole();
+    process.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* arguments) { arguments->flags |= CREATE_NEW_PROCESS_GROUP; });
+    const auto interrupt = [&] { return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, DWORD(process.processId())) != 0; };
+#else
+    const auto interrupt = [&] { return ::kill(pid_t(process.processId()), SIGINT) == 0; };
+#endif
     process.start(TORVANE_CATALOGUE_TOOL, {"build", "-j1", "sheet.csv", "photos", "out"});
     QVERIFY(process.waitForStarted());
     // Once the folder being built is there, the photos are being decoded.
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(dir.path()).entryList({".out.building-*"}, QDir::Dirs | QDir::Hidden).isEmpty(),
                              60000);
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+#ifdef _WIN32
+    if (!interrupt()) // as under Wine, whose consoles take no control events from a program
+        QSKIP("this system sends no console control event");
+#else
+    QVERIFY(interrupt());
+#endif
+    QVERIFY(interrupt());
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
@@ -1470,6 +1556,9 @@ void TestCatalogueTool::usage()
 
 void TestCatalogueTool::manualPage()
 {
+#ifdef _WIN32
+    QSKIP("the manual page is the Linux install's, and man a Linux program");
+#endif
     // man's own check of the page, then: every command and option --help names is in it.
     const QString man = QStandardPaths::findExecutable("man");
     QVERIFY2(!man.isEmpty(), "needs man (man-db)");
@@ -1501,6 +1590,9 @@ void TestCatalogueTool::manualPage()
 
 void TestCatalogueTool::installed()
 {
+#ifdef _WIN32
+    QSKIP("on Windows the installer installs the tool: installer_check tests it");
+#endif
     const QTemporaryDir prefix;
     QVERIFY(prefix.isValid());
     QProcess install;

@@ -1,7 +1,8 @@
 // The program writes nothing: with a fresh home, fresh XDG folders and a fresh temporary
 // folder, a whole quiz and a slideshow played through the real window leave every file
 // it can see as it was; and the real program, started under strace and ended by SIGTERM,
-// opens nothing for writing and reads the catalogue read-only.
+// opens nothing for writing and reads the catalogue read-only. On Windows the fresh
+// folder is the temporary one, and the user's AppData folders are watched as they are.
 #include "cars.h"
 #include "catalogueline.h"
 #include "runtime.h"
@@ -9,10 +10,12 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -20,28 +23,39 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path root; // every folder the program is given lives under it
+fs::path root;                 // every folder the program is given lives under it
+std::vector<fs::path> watched; // and what is watched: root, and on Windows AppData
 
+#ifdef _WIN32
+// The rest are known folders, which no variable moves.
+const char* const kFolders[][2] = {{"TEMP", "tmp"}, {"TMP", "tmp"}};
+#else
 const char* const kFolders[][2] = {
     {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
     {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"},
     {"TMPDIR", "tmp"}};
+#endif
 
 // Fresh folders for everything the program could write to, set before Qt starts.
 void FreshFolders()
 {
-    char name[] = "/tmp/torvane-nowrite-XXXXXX";
-    root = mkdtemp(name);
+    QTemporaryDir made(QDir::tempPath() + "/torvane-nowrite-XXXXXX");
+    made.setAutoRemove(false); // cleanupTestCase removes it
+    root = fs::path(made.path().toStdString());
     for (const auto& folder : kFolders) {
-        fs::create_directory(root / folder[1]);
-        setenv(folder[0], (root / folder[1]).c_str(), 1);
+        fs::create_directories(root / folder[1]);
+        qputenv(folder[0], QFile::encodeName(QString::fromStdString((root / folder[1]).string())));
     }
+    watched = {root};
+#ifndef _WIN32
     fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+#endif
 }
 
 struct Entry {
@@ -57,15 +71,20 @@ using Snapshot = std::map<std::string, Entry>;
 Snapshot Take()
 {
     Snapshot snapshot;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        const bool folder = item.is_directory();
-        QByteArray hash;
-        if (item.is_regular_file()) {
-            QFile file(QString::fromStdString(item.path().string()));
-            if (file.open(QIODevice::ReadOnly))
-                hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    std::error_code missing;
+    for (const fs::path& folder : watched) {
+        if (!fs::exists(folder, missing))
+            continue; // made later, what is in it shows as made
+        for (const auto& item : fs::recursive_directory_iterator(folder)) {
+            const bool isFolder = item.is_directory();
+            QByteArray hash;
+            if (item.is_regular_file()) {
+                QFile file(QString::fromStdString(item.path().string()));
+                if (file.open(QIODevice::ReadOnly))
+                    hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+            }
+            snapshot[item.path().string()] = {isFolder, isFolder ? 0 : item.file_size(), item.last_write_time(), hash};
         }
-        snapshot[item.path().string()] = {folder, folder ? 0 : item.file_size(), item.last_write_time(), hash};
     }
     return snapshot;
 }
@@ -117,9 +136,19 @@ void TestNoWrite::cleanupTestCase()
 
 void TestNoWrite::quizAndSlideshowWriteNothing()
 {
+#ifdef _WIN32
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+                .startsWith(QString::fromStdString(root.string()), Qt::CaseInsensitive));
+    // Where Qt puts a program's own files on Windows, in AppData; the rest of AppData
+    // is the whole user's (and, under Wine, links to the host's home).
+    for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation,
+                                QStandardPaths::CacheLocation, QStandardPaths::AppConfigLocation})
+        watched.push_back(fs::path(QStandardPaths::writableLocation(location).toStdString()));
+#else
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::HomeLocation).startsWith(QString::fromStdString(root)));
+#endif
     CatalogueFolder folder(SomeCars()); // in the fresh temporary folder
-    QVERIFY(QString(folder.path()).startsWith(QString::fromStdString(root)));
+    QVERIFY(QString(folder.path()).startsWith(QString::fromStdString(root.string()), Qt::CaseInsensitive));
     const Snapshot before = Take();
     {
         TfCars window;
@@ -159,6 +188,9 @@ void TestNoWrite::quizAndSlideshowWriteNothing()
 
 void TestNoWrite::realProgramOpensNothingForWriting()
 {
+#ifdef _WIN32
+    QSKIP("strace traces Linux system calls; the quiz itself is watched on Windows too");
+#else
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty())
         QSKIP("strace is not installed (apt-get install strace)");
@@ -245,6 +277,7 @@ void TestNoWrite::realProgramOpensNothingForWriting()
     after.erase((root / "strace.log").string());
     const QStringList changes = Changes(before, after);
     QVERIFY2(changes.isEmpty(), qPrintable(changes.join("\n")));
+#endif
 }
 
 int main(int argc, char* argv[])

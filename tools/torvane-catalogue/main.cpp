@@ -11,6 +11,11 @@
 #include <cstring>
 #include <exception>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 constexpr int kUsage = 2;
@@ -38,6 +43,12 @@ int Finished(int status)
 
 int main(int argc, char* argv[])
 {
+#ifdef _WIN32
+    // The bytes as written, as on Linux: export ends its rows in CR LF itself, which a
+    // text stream would make CR CR LF, and no message gains a CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("torvane-catalogue"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TORVANE_VERSION));
