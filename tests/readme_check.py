@@ -5,7 +5,8 @@ Each block is run by bash in a scratch folder holding only the files it names, w
 built programs on PATH and a scratch home. A block that needs root and a machine of its
 own (the quick start's test command, the package, the folder installed in /usr) is run
 by CI on a fresh Debian root: then each of its lines, without sudo, must be one that
-.ci/freshroot runs. A block this check does not know fails it, so a new one gets a run.
+.ci/freshroot runs. The Windows build's block is a step of .ci/run itself. A block this
+check does not know fails it, so a new one gets a run.
 Usage: readme_check.py SOURCE BUILD
 """
 import os
@@ -184,6 +185,15 @@ def quick_start(block, scratch):
     in_root(block, [lines[1]])
 
 
+def in_ci(block):
+    """Lines CI runs as a step of its own (a line that a step's command begins with)."""
+    steps = [re.sub(r"^step ", "", line) for line in open(os.path.join(source, ".ci", "run"), encoding="utf-8")
+             .read().splitlines() if line.startswith("step ")]
+    for line in commands(block):
+        if not any(step == line or step.startswith(line + " ") for step in steps):
+            fail("in CI", f"\"{line}\" is run by no step of .ci/run")
+
+
 def in_root(block, lines=None):
     """The lines CI runs on its fresh root: each must be one .ci/freshroot runs."""
     script = open(os.path.join(source, ".ci", "freshroot"), encoding="utf-8").read()
@@ -207,6 +217,7 @@ try:
 
     quick_start(block_with(readme, "tools/quickstart run"), scratch)
     in_root(block_with(readme, "tools/quickstart package"))
+    in_ci(block_with(readme, "tools/quickstart windows"))
     install_own_build(block_with(readme, "cmake --install build --prefix ~/.local"), scratch)
     your_own_cars([block_with(readme, "build cars.csv photos myquiz"), block_with(readme, "build --force"),
                    block_with(readme, "export myquiz")], scratch)
