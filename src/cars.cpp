@@ -127,7 +127,8 @@ void TfCars::SetUpFonts()
     // (Windows without Consolas and Courier New, as under Wine), the first installed one.
     const auto fixedPitch = [](const QString& family) { return QFontDatabase::isFixedPitch(family); };
     if (std::none_of(families.cbegin(), families.cend(), fixedPitch))
-        if (const auto fixed = std::find_if(installed.cbegin(), installed.cend(), fixedPitch); fixed != installed.cend())
+        if (const auto fixed = std::find_if(installed.cbegin(), installed.cend(), fixedPitch);
+            fixed != installed.cend())
             families.append(*fixed);
     QFont gridFont = ui.sgEval->font();
     gridFont.setFamilies(families);
