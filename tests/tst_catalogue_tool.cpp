@@ -1050,13 +1050,22 @@ void TestCatalogueTool::badInput_data()
         one,
         Exactly("sheet.csv:2: error: row 2: the photo photos/a.jpg is missing\n"
                 "sheet.csv:4: error: row 4: the photo photos/b.jpg is missing\n"));
-    // Never taken for the photo named: the sheet is to say which file it means.
+    // Never taken for the photo named: the sheet is to say which file it means. (On
+    // Windows the file system itself takes either name for the file.)
+#ifndef _WIN32
     row("a photo named in another case", kHeader + QByteArray("p1.jpg,Ford,Model T,Ford,1908\n"), {{"P1.JPG", photo}},
         Exactly("sheet.csv:2: error: row 2: the photo photos/p1.jpg is missing: did you mean photos/P1.JPG?\n"));
     row("a folder in another case, and two files it could be",
         kHeader + QByteArray("Sub/p.jpg,Ford,Model T,Ford,1908\n"), {{"sub/P.jpg", photo}, {"sub/p.JPG", photo}},
         Exactly("sheet.csv:2: error: row 2: the photo photos/Sub/p.jpg is missing: did you mean photos/sub/P.jpg or "
                 "photos/sub/p.JPG?\n"));
+#endif
+#ifdef _WIN32
+    const QByteArray otherCase;
+#else
+    const QByteArray otherCase =
+        "sheet.csv:4: error: row 4: the photo photos/p1.jpg is missing: did you mean photos/P1.JPG?\n";
+#endif
     // One run tells all: no kind of problem waits for another to be mended.
     row("every kind of problem in one run",
         kHeader + QByteArray("p.jpg,Ford,Model T,Ford,19S5\n"
@@ -1069,10 +1078,9 @@ void TestCatalogueTool::badInput_data()
                              "p.jpg,Ford,Model F,Ford,1936,extra\n"),
         {{"p.jpg", photo}, {"P1.JPG", photo}, {"broken.jpg", "\xff\xd8\xff\xe0 broken"}},
         "^" +
-            QRegularExpression::escape(
-                "sheet.csv:2: error: row 2: the year \"19S5\" is no whole number\n"
-                "sheet.csv:3: error: row 3: the photo photos/none.jpg is missing\n"
-                "sheet.csv:4: error: row 4: the photo photos/p1.jpg is missing: did you mean photos/P1.JPG?\n") +
+            QRegularExpression::escape("sheet.csv:2: error: row 2: the year \"19S5\" is no whole number\n"
+                                       "sheet.csv:3: error: row 3: the photo photos/none.jpg is missing\n" +
+                                       otherCase) +
             "sheet\\.csv:5: error: row 5: the photo photos/broken\\.jpg cannot be decoded: [^\n]+\n" +
             QRegularExpression::escape(
                 "sheet.csv:6: error: row 6: the make is empty: it would be an empty answer in the make quiz\n"
@@ -1252,6 +1260,9 @@ void TestCatalogueTool::howToPlay_data()
 
 void TestCatalogueTool::howToPlay()
 {
+#ifdef _WIN32
+    QSKIP("the command printed is a POSIX shell's, which Windows has not");
+#endif
     QFETCH(QString, output);
     QFETCH(QByteArray, command);
     const QTemporaryDir dir;
