@@ -34,6 +34,7 @@ wineserver --wait
 check "the program is installed" '[ -f "$programs/Torvane/torvane.exe" ] && [ -f "$programs/Torvane/torvane-catalogue.exe" ]'
 check "Qt and its plugins beside it" '[ -f "$programs/Torvane/Qt6Widgets.dll" ] && [ -f "$programs/Torvane/platforms/qwindows.dll" ] && [ -f "$programs/Torvane/imageformats/qjpeg.dll" ]'
 check "the MinGW runtime beside it" '[ -f "$programs/Torvane/libstdc++-6.dll" ] && [ -f "$programs/Torvane/libwinpthread-1.dll" ]'
+check "the translations, ours and Qt's" '[ -f "$programs/Torvane/translations/torvane_de.qm" ] && [ -f "$programs/Torvane/translations/qtbase_fr.qm" ] && [ -f "$programs/Torvane/qt.conf" ]'
 check "the sample data" '[ -f "$programs/Torvane/data/cars.txt" ] && [ "$(ls "$programs/Torvane/data/pics" | wc -l)" -eq 64 ]'
 check "the Start-menu entry" '[ -f "$menu/Torvane.lnk" ]'
 check "the uninstaller is registered" '[ "$(registry)" -gt 0 ]'

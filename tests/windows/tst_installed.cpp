@@ -1,7 +1,8 @@
 // Torvane as the installer left it, run by installer_check.sh with the installed DLLs
 // and plugins alone: the Start-menu entry names the installed program and starts it in
 // the data folder; the program starts from there; and in that folder, on the offscreen
-// platform, one question of the car makes quiz is asked and answered.
+// platform, one question of the car makes quiz is asked and answered; and the
+// translations are there, Qt's own with every catalogue theirs name.
 #include "cars.h"
 #include "windowtest.h"
 
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
+#include <QTranslator>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -67,6 +70,8 @@ private slots:
     void startMenuEntry();
     void programStartsFromTheEntry();
     void oneQuestionAnswered();
+    void translations_data();
+    void translations();
 
 private:
     QString installed_;
@@ -127,6 +132,27 @@ void TestInstalled::oneQuestionAnswered()
     QCOMPARE(grid, QStringList({"   1", "   1", "   0", " 100%"}));
     QVERIFY(boxes->seen.isEmpty());
     window.close();
+}
+
+void TestInstalled::translations_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de";
+    QTest::newRow("French") << "fr";
+}
+
+void TestInstalled::translations()
+{
+    QFETCH(QString, language);
+    const QString folder = installed_ + "/translations";
+    QTranslator ours;
+    QVERIFY(ours.load("torvane_" + language, folder));
+    QVERIFY(!ours.isEmpty());
+    QTranslator qt; // a catalogue that loads only with the ones it names
+    QVERIFY(qt.load("qt_" + language, folder));
+    // The program finds them through the qt.conf beside it.
+    const QSettings conf(installed_ + "/qt.conf", QSettings::IniFormat);
+    QCOMPARE(conf.value("Paths/Translations").toString(), QString("translations"));
 }
 
 QTEST_MAIN(TestInstalled)
