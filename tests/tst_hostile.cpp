@@ -159,9 +159,9 @@ std::vector<Hostile> HostileCases()
         {"trailing blanks not dropped", "7  ", "pics/7.jpg", Kind(Picture::Jpeg), kSkipped, FileError("7  .jpg")},
         {"blank inside", "a b", "pics/a b.jpg", Kind(Picture::Jpeg), kShown, kShown},
         {"leading slash", "/zz", "pics/zz.jpg", Kind(Picture::Jpeg), kShown, kShown},
+#ifndef _WIN32 // file names are UTF-16 there: none is raw bytes, and "?" is in none
         {"invalid UTF-8 name, file under the raw bytes", "\xff\xfe\xfd", "pics/\xff\xfe\xfd.jpg", Kind(Picture::Jpeg),
          kSkipped, FileError("???.jpg")},
-#ifndef _WIN32 // "?" is in no file name on Windows
         {"invalid UTF-8 name, file under its shown form", "\xff\xfe\xfd", "pics/???.jpg", Kind(Picture::Jpeg), kShown,
          kShown},
 #endif

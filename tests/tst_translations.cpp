@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -416,17 +417,22 @@ void TestTranslations::chooseLanguage_data()
     QTest::addColumn<QStringList>("report");
     const QStringList english = {"start=Start", "options=Options",    "box=\"Torvane\" help",
                                  "button=OK",   "context menu=&Copy", "number=Question 12345 of 20"};
+    // Windows has no LANGUAGE; Wine takes the user's language from LANG.
+#ifndef _WIN32
     QTest::newRow("LANGUAGE=de over an English LANG")
         << QStringList{"LANGUAGE=de", "LANG=en_US.UTF-8"}
         << QStringList{"start=Start", "options=Optionen",       "box=Hilfe zu „Torvane“",
                        "button=OK",   "context menu=&Kopieren", "number=Frage 12.345 von 20"};
+#endif
     QTest::newRow("LANG=fr_FR.UTF-8")
         << QStringList{"LANG=fr_FR.UTF-8"}
         << QStringList{"start=Jouer", "options=Options",      "box=Aide de «\u00a0Torvane\u00a0»",
                        "button=OK",   "context menu=Cop&ier", "number=Question 12\u202f345 sur 20"};
     QTest::newRow("LANG=pt_BR.UTF-8, not translated") << QStringList{"LANG=pt_BR.UTF-8"} << english;
     QTest::newRow("LANG=C") << QStringList{"LANG=C"} << english;
+#ifndef _WIN32
     QTest::newRow("LANGUAGE=en:de, English first") << QStringList{"LANGUAGE=en:de", "LANG=de_DE.UTF-8"} << english;
+#endif
 }
 
 void TestTranslations::chooseLanguage()
@@ -443,7 +449,9 @@ void TestTranslations::chooseLanguage()
     child.start(QCoreApplication::applicationFilePath(), {"--report-language"});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), report);
+    // Windows' text streams end lines in CR LF.
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts),
+             report);
 }
 
 void TestTranslations::decadeAnswer_data()
@@ -585,6 +593,9 @@ void TestTranslations::typeAhead()
     }
     AnswerListModel model;
     model.SetItems(std::move(bytes));
+    // Qt without ICU (its MinGW build here) maps case alike in every language.
+    if (locale.startsWith(QLatin1String("tr")) && QLocale(locale).toUpper(QStringLiteral("i")) == QLatin1String("I"))
+        QEXPECT_FAIL("", "this Qt has no Turkish case mapping (no ICU)", Continue);
     QCOMPARE(TypeAheadRow(model, typed, -1, QLocale(locale)), row);
 }
 
