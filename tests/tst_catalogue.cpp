@@ -2,11 +2,11 @@
 // the line cutter others build on, and files that are not what cars.txt should be.
 #include "catalogue.h"
 #include "catalogueline.h"
+#include "namedpipe.h"
 #include "runtime.h"
 #include "sortcars.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #ifdef _WIN32
@@ -527,16 +528,11 @@ void TestCatalogue::notARegularFile()
     // The catalogue is read from this path: cars.txt, or what stands in its place.
     std::string path = "cars.txt";
 #ifdef _WIN32
-    HANDLE pipe = INVALID_HANDLE_VALUE;
-    const auto closePipe = qScopeGuard([&] {
-        if (pipe != INVALID_HANDLE_VALUE)
-            CloseHandle(pipe);
-    });
+    std::optional<NamedPipe> pipe;
     if (kind == "pipe") {
-        path = "\\\\.\\pipe\\torvane-test-" + std::to_string(GetCurrentProcessId());
-        pipe =
-            CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
-        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+        pipe.emplace("torvane-test");
+        QVERIFY(pipe->IsOpen());
+        path = pipe->Path();
     }
     if (kind.startsWith("device "))
         path = kind.mid(7).toStdString();

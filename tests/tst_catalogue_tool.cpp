@@ -3,6 +3,7 @@
 // spreadsheet reader and picture names on their own.
 #include "catalogueline.h"
 #include "csv.h"
+#include "namedpipe.h"
 #include "parallel.h"
 #include "placefolder.h"
 #include "sheet.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -1157,16 +1158,11 @@ void TestCatalogueTool::badInput()
     const QByteArray sheetPath = QFile::encodeName(dir.filePath("sheet.csv"));
     QString sheetArgument = "sheet.csv";
 #ifdef _WIN32
-    HANDLE pipe = INVALID_HANDLE_VALUE;
-    const auto closePipe = qScopeGuard([&] {
-        if (pipe != INVALID_HANDLE_VALUE)
-            CloseHandle(pipe);
-    });
+    std::optional<NamedPipe> pipe;
     if (options.removeAll("--sheet-pipe") > 0) {
-        sheetArgument = QString("\\\\.\\pipe\\torvane-sheet-%1").arg(GetCurrentProcessId());
-        pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(sheetArgument.utf16()), PIPE_ACCESS_OUTBOUND,
-                                PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
-        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+        pipe.emplace("torvane-sheet");
+        QVERIFY(pipe->IsOpen());
+        sheetArgument = QString::fromStdString(pipe->Path());
     }
     for (const QString& option : options.filter(QRegularExpression("^--sheet=")))
         sheetArgument = option.mid(8);

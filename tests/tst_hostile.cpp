@@ -3,6 +3,7 @@
 // that are huge, odd or broken, after which the window must still answer.
 #include "cars.h"
 #include "catalogueline.h"
+#include "namedpipe.h"
 #include "picture.h"
 #include "runtime.h"
 #include "textconversion.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -683,16 +684,11 @@ void TestHostile::pictureSwappedForNoFile()
     if (kind == "folder")
         QVERIFY(QDir().mkdir(dir.filePath("car.jpg")));
 #ifdef _WIN32
-    HANDLE pipe = INVALID_HANDLE_VALUE;
-    const auto closePipe = qScopeGuard([&] {
-        if (pipe != INVALID_HANDLE_VALUE)
-            CloseHandle(pipe);
-    });
+    std::optional<NamedPipe> pipe;
     if (kind == "pipe") {
-        path = "\\\\.\\pipe\\torvane-hostile-" + std::to_string(GetCurrentProcessId());
-        pipe =
-            CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
-        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+        pipe.emplace("torvane-hostile");
+        QVERIFY(pipe->IsOpen());
+        path = pipe->Path();
     } else if (kind != "folder") {
         path = QFile::encodeName(QDir::toNativeSeparators(dir.filePath(kind))).toStdString();
     }
