@@ -9,7 +9,6 @@ Usage: language.py TORVANE PICTURE.jpg
 import os
 import subprocess
 import sys
-import tempfile
 
 import pyatspi
 
@@ -21,20 +20,8 @@ NBSP = "\u00a0"
 
 def main():
     program, picture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    pyatspi.Registry.registerEventListener(sr.record, "object:state-changed", "object:property-change",
-                                           "object:text-changed", "window:activate", "window:deactivate")
-    with tempfile.TemporaryDirectory() as folder:
-        sr.write_catalogue(folder, picture)
-        environment = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")}
-        environment.update(LANGUAGE="de", LANG="de_DE.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb", QT_QPA_PLATFORMTHEME="", QT_STYLE_OVERRIDE="")
-        torvane = subprocess.Popen([program], cwd=folder, env=environment)
-        try:
-            run(torvane)
-        finally:
-            if torvane.poll() is None:
-                torvane.kill()
-                torvane.wait()
+    environment = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")}
+    sr.play(program, picture, dict(environment, LANGUAGE="de", LANG="de_DE.UTF-8"), run)
     print("PASS: the window's names, a question, a result and the score reach the AT-SPI client in German")
 
 

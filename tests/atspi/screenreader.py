@@ -129,21 +129,27 @@ def write_catalogue(folder, picture):
             shutil.copy(picture, os.path.join(folder, "pics", pic + ".jpg"))
 
 
-def main():
-    program, picture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+def play(program, picture, environment, check):
+    """Listens, starts the program on the test catalogue in a folder of its own and runs
+    check(process) on it; the program never outlives the check."""
     pyatspi.Registry.registerEventListener(record, "object:state-changed", "object:property-change",
                                            "object:text-changed", "window:activate", "window:deactivate")
+    environment = dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                       QT_QPA_PLATFORMTHEME="", QT_STYLE_OVERRIDE="")
     with tempfile.TemporaryDirectory() as folder:
         write_catalogue(folder, picture)
-        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                           QT_QPA_PLATFORMTHEME="", QT_STYLE_OVERRIDE="")
         torvane = subprocess.Popen([program], cwd=folder, env=environment)
         try:
-            run(torvane)
+            check(torvane)
         finally:
             if torvane.poll() is None:
                 torvane.kill()
                 torvane.wait()
+
+
+def main():
+    program, picture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    play(program, picture, os.environ, run)
     print("PASS: quizzes chosen, questions, results, slides and ends reach the AT-SPI client as notifications")
 
 
