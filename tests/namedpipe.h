@@ -5,6 +5,9 @@
 #ifdef _WIN32
 #include <string>
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN // no "byte" of its own, which tests use as a name
+#endif
 #include <windows.h>
 
 class NamedPipe {

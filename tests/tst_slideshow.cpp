@@ -308,7 +308,8 @@ void TestSlideshow::pauseAndResume()
     QVERIFY(window->tiSlideshow->isActive());
     QCOMPARE(window->tiSlideshow->interval(), kNoTick);
     const int left = window->tiSlideshow->remainingTime();
-    QVERIFY2(left >= kNoTick - clock.elapsed(), qPrintable(QString("%1 left").arg(left))); // one interval later
+    // One interval later; Windows' dispatcher rounds the time left down, Linux's up.
+    QVERIFY2(left >= kNoTick - clock.elapsed() - 1, qPrintable(QString("%1 left").arg(left)));
     QVERIFY(Tick(window->tiSlideshow));
     QCOMPARE(window->Car, car + 1);
     QVERIFY(boxes->seen.isEmpty());
@@ -344,7 +345,7 @@ void TestSlideshow::intervalWhileRunning()
     QVERIFY(window->tiSlideshow->isActive());
     QCOMPARE(window->tiSlideshow->interval(), interval);
     if (restarted) // the due tick dropped, the next one full new interval after the command
-        QVERIFY2(after >= interval - clock.elapsed(), qPrintable(QString("%1 left").arg(after)));
+        QVERIFY2(after >= interval - clock.elapsed() - 1, qPrintable(QString("%1 left").arg(after)));
     else // untouched: its tick still due
         QCOMPARE(after, 0);
     for (QAction* other : window->ui.mSettingsSlideshow->actions())
