@@ -95,6 +95,17 @@ QString Refusal(const std::string& path)
     return {};
 }
 
+// The table, written to a cars.def of its own, is refused with "<path>:" and the message,
+// or drawn when the message is empty.
+void RefusedAs(const QByteArray& table, const QString& message)
+{
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = WriteTable(dir, table.toStdString());
+    QVERIFY(!path.empty());
+    QCOMPARE(Refusal(path), message.isEmpty() ? message : QString::fromStdString(path) + ":" + message);
+}
+
 // Every file under a folder, by its path inside it.
 std::map<QString, QByteArray> FilesUnder(const QString& folder)
 {
@@ -199,11 +210,7 @@ void TestDrawcars::tableError()
 {
     QFETCH(QByteArray, table);
     QFETCH(QString, message);
-    const QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = WriteTable(dir, table.toStdString());
-    QVERIFY(!path.empty());
-    QCOMPARE(Refusal(path), QString::fromStdString(path) + ":" + message);
+    RefusedAs(table, message);
 }
 
 void TestDrawcars::proportions_data()
@@ -240,11 +247,7 @@ void TestDrawcars::proportions()
 {
     QFETCH(QByteArray, table);
     QFETCH(QString, message);
-    const QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = WriteTable(dir, table.toStdString());
-    QVERIFY(!path.empty());
-    QCOMPARE(Refusal(path), message.isEmpty() ? message : QString::fromStdString(path) + ":" + message);
+    RefusedAs(table, message);
 }
 
 void TestDrawcars::sameFilesWithOneThreadOrSeveral()
