@@ -31,20 +31,50 @@ public:
             sum += tree_[i];
         return sum;
     }
-    // The position of the (k+1)-th one, for counts of 0 and 1.
-    std::size_t FindKth(std::uint32_t k) const
+    // Removes the (k+1)-th one, for counts of 0 and 1, and gives its position. The
+    // nodes passed on the left hold it, so the descent itself takes it out; the steps
+    // go without branches, as the data decide them.
+    std::size_t TakeKth(std::uint32_t k)
     {
         std::size_t position = 0;
-        for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2)
-            if (position + step < tree_.size() && tree_[position + step] <= k) {
-                position += step;
-                k -= tree_[position];
-            }
+        for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2) {
+            const std::size_t next = position + step;
+            if (next >= tree_.size())
+                continue;
+            const std::uint32_t count = tree_[next];
+            const bool right = count <= k;
+            tree_[next] = count - !right;
+            k -= right ? count : 0;
+            position = right ? next : position;
+        }
         return position;
     }
 
 private:
     std::vector<std::uint32_t> tree_;
+};
+
+// A set of positions 0..n-1 that counts its members below a position: one bit a
+// position, and the counts of whole 64-bit words in a tree. The tree is 64 times
+// smaller than one over positions, so it stays in the cache.
+class PositionSet {
+public:
+    explicit PositionSet(std::size_t n) : bits_(n / 64 + 1, 0), words_(n / 64 + 1, false) {}
+    void Insert(std::size_t position)
+    {
+        bits_[position / 64] |= std::uint64_t(1) << (position % 64);
+        words_.Add(position / 64, 1);
+    }
+    // The members in [0, end).
+    std::uint32_t CountBelow(std::size_t end) const
+    {
+        const std::uint64_t below = (std::uint64_t(1) << (end % 64)) - 1;
+        return words_.Prefix(end / 64) + static_cast<std::uint32_t>(std::popcount(bits_[end / 64] & below));
+    }
+
+private:
+    std::vector<std::uint64_t> bits_;
+    Fenwick words_;
 };
 
 // The exchange sort's order among the k cars of one model, from file order. Walking the
@@ -65,9 +95,7 @@ std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
     std::vector<std::uint32_t> ring(k);
     Fenwick free(k, true);
     for (std::size_t m = k; m-- > 0;) {
-        const std::size_t slot = free.FindKth(insertAt[m]);
-        ring[slot] = static_cast<std::uint32_t>(m);
-        free.Add(slot, ~0u); // minus one
+        ring[free.TakeKth(insertAt[m])] = static_cast<std::uint32_t>(m);
     }
     std::vector<std::uint32_t> queue(k); // the ring read from its front
     std::rotate_copy(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(front), ring.end(), queue.begin());
@@ -93,15 +121,15 @@ std::vector<std::uint32_t> ExchangeOrder(std::span<const std::uint32_t> byModel,
     }
     // Every car ahead of a run in byModel has a smaller model: the tree holds their file
     // positions, and counts those between two cars of the run.
-    Fenwick placed(runs.empty() ? 0 : n, false);
+    PositionSet placed(runs.empty() ? 0 : n);
     std::size_t done = 0;
     for (const auto& [first, last] : runs) {
         for (; done < first; ++done)
-            placed.Add(byModel[done], 1);
+            placed.Insert(byModel[done]);
         std::vector<std::uint32_t> smaller(last - first);
-        std::uint32_t before = placed.Prefix(byModel[first]);
+        std::uint32_t before = placed.CountBelow(byModel[first]);
         for (std::size_t m = first; m < last; ++m) {
-            const std::uint32_t upToNext = placed.Prefix(m + 1 < last ? byModel[m + 1] : n);
+            const std::uint32_t upToNext = placed.CountBelow(m + 1 < last ? byModel[m + 1] : n);
             smaller[m - first] = upToNext - before;
             before = upToNext;
         }
