@@ -58,6 +58,16 @@ Fields CutFields(std::string_view line)
             ParenthesisRule(TrimBlanks(ColumnBytes(line, kManufacturerColumn))), DecadeIndex(year)};
 }
 
+// Asks the memory for bytes needed soon: a hint, which compilers without it skip.
+void Prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
+}
+
 // A model as four big-endian words, so that comparing the words compares the bytes,
 // unsigned. A trimmed model has at most 30 bytes and never ends in a zero byte, so the
 // zero padding sorts a proper prefix first, equal words are equal models, and the
@@ -65,7 +75,7 @@ Fields CutFields(std::string_view line)
 struct ModelKey {
     std::uint64_t words[4];
     std::uint32_t car;      // file position, which orders equal models
-    std::uint32_t packedAt; // where the car's other fields are
+    std::uint32_t packedAt; // where the car's fields are
 
     bool SameModel(const ModelKey& other) const { return std::equal(words, words + 4, other.words); }
     bool operator<(const ModelKey& other) const
@@ -74,17 +84,6 @@ struct ModelKey {
             if (words[i] != other.words[i])
                 return words[i] < other.words[i];
         return car < other.car;
-    }
-    std::string Model() const
-    {
-        char bytes[32];
-        for (std::size_t w = 0; w < 4; ++w)
-            for (std::size_t i = 0; i < 8; ++i)
-                bytes[w * 8 + i] = static_cast<char>(words[w] >> (56 - 8 * i));
-        std::size_t length = 32;
-        while (length > 0 && bytes[length - 1] == 0)
-            --length;
-        return std::string(bytes, length);
     }
 };
 
@@ -100,10 +99,11 @@ ModelKey KeyOf(std::string_view model, std::size_t car, std::size_t packedAt)
 }
 
 // The cars as their lines come, each line parsed once: the model as its sort key, the
-// other fields packed one after another. The cars are built once, in their final order.
+// fields packed one after another. The cars are built once, in their final order.
 class CarsBeingRead {
-    // The decade, then picture name, make and manufacturer, each after its length.
-    static constexpr std::size_t kMostPacked = 1 + 3 + 3 + 20 + 40;
+    // The decade, then picture name, make, model and manufacturer, each after its length.
+    static constexpr std::size_t kMostPacked = 1 + 4 + 21 + 31 + 41;
+    static constexpr int kPackedFields = 4;
 
 public:
     // Room for a file of this size (a car's line has at least 95 bytes); room that is
@@ -135,7 +135,7 @@ public:
             throw std::bad_alloc();
         keys_.push_back(KeyOf(fields.model, keys_.size(), packed_.size()));
         packed_ += static_cast<char>(fields.decade);
-        for (const std::string_view field : {fields.picName, fields.make, fields.manufacturer}) {
+        for (const std::string_view field : {fields.picName, fields.make, fields.model, fields.manufacturer}) {
             packed_ += static_cast<char>(field.size());
             packed_ += field;
         }
@@ -144,17 +144,16 @@ public:
     TCars SortedCars()
     {
         std::sort(keys_.begin(), keys_.end());
-        const std::vector<std::uint32_t> order = Order();
-        // The fields put in the cars' order first: building the cars then reads them in turn.
-        packed_ = PackedInOrder(order);
+        // The fields put in the cars' order first: building the cars then reads them in
+        // turn, and the keys are no longer needed.
+        packed_ = PackedInOrder(Order());
         TCars cars;
         cars.reserve(keys_.size());
-        const char* packed = packed_.data();
-        for (const std::uint32_t place : order) {
+        keys_ = std::vector<ModelKey>(); // its memory back before the cars take theirs
+        for (const char* packed = packed_.data(); packed != packed_.data() + packed_.size();) {
             TCar& car = cars.emplace_back();
-            car.Model = keys_[place].Model();
             car.Decade = kDecades[static_cast<unsigned char>(*packed++)];
-            for (std::string* field : {&car.PicName, &car.Make, &car.Manufacturer}) {
+            for (std::string* field : {&car.PicName, &car.Make, &car.Model, &car.Manufacturer}) {
                 const auto size = static_cast<unsigned char>(*packed++);
                 field->assign(packed, size);
                 packed += size;
@@ -176,10 +175,14 @@ private:
     {
         std::string inOrder;
         inOrder.reserve(packed_.size());
-        for (const std::uint32_t place : order) {
-            const char* first = packed_.data() + keys_[place].packedAt;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            // The cars come from all over the file: asking for one a few places ahead
+            // lets the memory fetch it meanwhile.
+            if (i + 12 < order.size())
+                Prefetch(packed_.data() + keys_[order[i + 12]].packedAt);
+            const char* first = packed_.data() + keys_[order[i]].packedAt;
             const char* end = first + 1;
-            for (int field = 0; field < 3; ++field)
+            for (int field = 0; field < kPackedFields; ++field)
                 end += 1 + static_cast<unsigned char>(*end);
             inOrder.append(first, end);
         }
