@@ -1,5 +1,6 @@
 #include "runtime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -180,7 +181,10 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string DisplayText(std::string_view bytes)
 {
-    // Valid runs are copied whole: appending sequence by sequence costs more than the check.
+    // Plain ASCII, the usual text, is valid as it stands; other valid runs are copied
+    // whole, since appending sequence by sequence costs more than the check.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
     std::string shown;
     shown.reserve(bytes.size());
     std::size_t run = 0; // where the valid run not yet copied begins
