@@ -8,16 +8,10 @@
 
 namespace {
 
-// Counts over positions 0..n-1: sums of a prefix, and the k-th position holding a one.
+// Counts over positions 0..n-1: sums of a prefix, and the place of the k-th unit.
 class Fenwick {
 public:
-    // All counts 0, or all 1.
-    Fenwick(std::size_t n, bool ones) : tree_(n + 1, 0)
-    {
-        if (ones)
-            for (std::size_t i = 1; i <= n; ++i)
-                tree_[i] = static_cast<std::uint32_t>(i & (~i + 1)); // the ones it covers
-    }
+    explicit Fenwick(std::size_t n) : tree_(n + 1, 0) {}
     void Add(std::size_t position, std::uint32_t delta)
     {
         for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1))
@@ -31,10 +25,10 @@ public:
             sum += tree_[i];
         return sum;
     }
-    // Removes the (k+1)-th one, for counts of 0 and 1, and gives its position. The
-    // nodes passed on the left hold it, so the descent itself takes it out; the steps
-    // go without branches, as the data decide them.
-    std::size_t TakeKth(std::uint32_t k)
+    // Takes one from the position that holds the (k+1)-th unit and gives the position;
+    // k becomes the unit's rank there. The nodes passed on the left hold it, so the
+    // descent itself takes it out; the steps go without branches, as the data decide.
+    std::size_t TakeKth(std::uint32_t& k)
     {
         std::size_t position = 0;
         for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2) {
@@ -54,12 +48,21 @@ private:
     std::vector<std::uint32_t> tree_;
 };
 
-// A set of positions 0..n-1 that counts its members below a position: one bit a
-// position, and the counts of whole 64-bit words in a tree. The tree is 64 times
-// smaller than one over positions, so it stays in the cache.
+// A set of positions 0..n-1 that counts its members below a position and finds the
+// k-th: one bit a position, and the counts of whole 64-bit words in a tree. The tree is
+// 64 times smaller than one over positions, so it stays in the cache.
 class PositionSet {
 public:
-    explicit PositionSet(std::size_t n) : bits_(n / 64 + 1, 0), words_(n / 64 + 1, false) {}
+    // Empty, or holding all of 0..n-1.
+    PositionSet(std::size_t n, bool full) : bits_(n / 64 + 1, 0), words_(n / 64 + 1)
+    {
+        if (!full)
+            return;
+        std::fill(bits_.begin(), bits_.end() - 1, ~std::uint64_t(0));
+        bits_.back() = (std::uint64_t(1) << (n % 64)) - 1;
+        for (std::size_t word = 0; word < bits_.size(); ++word)
+            words_.Add(word, static_cast<std::uint32_t>(std::popcount(bits_[word])));
+    }
     void Insert(std::size_t position)
     {
         bits_[position / 64] |= std::uint64_t(1) << (position % 64);
@@ -70,6 +73,17 @@ public:
     {
         const std::uint64_t below = (std::uint64_t(1) << (end % 64)) - 1;
         return words_.Prefix(end / 64) + static_cast<std::uint32_t>(std::popcount(bits_[end / 64] & below));
+    }
+    // Removes the (k+1)-th member and gives it.
+    std::size_t TakeKth(std::uint32_t k)
+    {
+        const std::size_t word = words_.TakeKth(k);
+        std::uint64_t bits = bits_[word];
+        for (; k > 0; --k)
+            bits &= bits - 1; // the lowest member out
+        const int bit = std::countr_zero(bits);
+        bits_[word] &= ~(std::uint64_t(1) << bit);
+        return word * 64 + static_cast<std::size_t>(bit);
     }
 
 private:
@@ -86,6 +100,15 @@ private:
 std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
 {
     const std::size_t k = smaller.size();
+    if (k <= 32) { // a short queue is simply walked
+        std::vector<std::uint32_t> queue;
+        for (std::size_t m = 0; m < k; ++m) {
+            queue.push_back(static_cast<std::uint32_t>(m));
+            std::rotate(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(smaller[m] % queue.size()),
+                        queue.end());
+        }
+        return queue;
+    }
     std::vector<std::uint32_t> insertAt(k);
     std::size_t front = 0;
     for (std::size_t m = 1; m <= k; ++m) {
@@ -93,7 +116,7 @@ std::vector<std::uint32_t> QueueOrder(std::span<const std::uint32_t> smaller)
         front = (front + 1 + smaller[m - 1]) % m;
     }
     std::vector<std::uint32_t> ring(k);
-    Fenwick free(k, true);
+    PositionSet free(k, true);
     for (std::size_t m = k; m-- > 0;) {
         ring[free.TakeKth(insertAt[m])] = static_cast<std::uint32_t>(m);
     }
@@ -121,7 +144,7 @@ std::vector<std::uint32_t> ExchangeOrder(std::span<const std::uint32_t> byModel,
     }
     // Every car ahead of a run in byModel has a smaller model: the tree holds their file
     // positions, and counts those between two cars of the run.
-    PositionSet placed(runs.empty() ? 0 : n);
+    PositionSet placed(runs.empty() ? 0 : n, false);
     std::size_t done = 0;
     for (const auto& [first, last] : runs) {
         for (; done < first; ++done)
