@@ -1,6 +1,7 @@
 #include "cars.h"
 
 #include "accessibility.h"
+#include "fonts.h"
 #include "messages.h"
 #include "runtime.h"
 #include "textconversion.h"
@@ -10,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -49,12 +49,6 @@ QString Resume()
     return TfCars::tr("Resume");
 }
 
-QFont PixelFont(QFont font, int pixels)
-{
-    font.setPixelSize(pixels);
-    return font;
-}
-
 } // namespace
 
 TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
@@ -65,7 +59,7 @@ TfCars::TfCars(QWidget* parent) : QMainWindow(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     SetUpMenus();
     SetUpMenuKeys();
-    SetUpFonts();
+    SetFormFonts(*this, ui);
     SetUpGrid();
     SetUpAnswerList();
     SetUpTimer();
@@ -106,34 +100,6 @@ void TfCars::OpenMenu(QMenu* menu)
     ui.mMenu->setActiveAction(menu->menuAction());
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(menu, &down);
-}
-
-// The form's font heights are pixels; Designer can only store points.
-void TfCars::SetUpFonts()
-{
-    ui.mMenu->setFont(QApplication::font());
-    setFont(PixelFont(font(), 18));
-    ui.stQuiz->setFont(PixelFont(ui.stQuiz->font(), 17));
-    // Only the families this system has: a missing first choice costs a fontconfig
-    // fallback search before the next one is tried, and Qt ends at the same face.
-    const QStringList installed = QFontDatabase::families();
-    QStringList families;
-    for (const QString& family :
-         {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")})
-        if (installed.contains(family, Qt::CaseInsensitive))
-            families.append(family);
-    families.append(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    // The chain ends in a fixed-pitch face on every system: where none of those is one
-    // (Windows without Consolas and Courier New, as under Wine), the first installed one.
-    const auto fixedPitch = [](const QString& family) { return QFontDatabase::isFixedPitch(family); };
-    if (std::none_of(families.cbegin(), families.cend(), fixedPitch))
-        if (const auto fixed = std::find_if(installed.cbegin(), installed.cend(), fixedPitch);
-            fixed != installed.cend())
-            families.append(*fixed);
-    QFont gridFont = ui.sgEval->font();
-    gridFont.setFamilies(families);
-    gridFont.setStyleHint(QFont::Monospace);
-    ui.sgEval->setFont(PixelFont(gridFont, 18));
 }
 
 void TfCars::SetUpGrid()

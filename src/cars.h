@@ -47,7 +47,6 @@ private:
     void SetUpMenus();
     void SetUpMenuKeys();
     void OpenMenu(QMenu* menu);
-    void SetUpFonts();
     void SetUpGrid();
     void SetUpAnswerList();
     void SetUpTimer();
