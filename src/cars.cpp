@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "messages.h"
 #include "runtime.h"
+#include "style.h"
 #include "textconversion.h"
 #include "timers.h"
 #include "translations.h"
@@ -122,10 +123,9 @@ void TfCars::SetUpGrid()
 
 void TfCars::SetUpAnswerList()
 {
-    // A plain list popup opens at once even with a million answers; set after the
-    // fonts, since a style sheet fixes the font the widget has when it is applied. That
-    // popup has its scroll bar switched off by Qt, though it shows 12 entries at a time.
-    ui.cobQuestions->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // A plain list popup opens at once even with a million answers. Qt switches its
+    // scroll bar off, though it shows 12 entries at a time.
+    ui.cobQuestions->setStyle(PlainPopupStyle(this));
     ui.cobQuestions->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     answers = new AnswerListModel(this);
     ui.cobQuestions->setModel(answers);

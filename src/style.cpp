@@ -19,9 +19,30 @@ public:
     }
 };
 
+// A plain list popup opens at once even with a million entries, where the menu-like one
+// measures every entry. A style sheet ("combobox-popup: 0") did the same at ten times the
+// start-up cost.
+class PlainPopupComboStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 QStyle* ApplicationStyle()
 {
     return new DeferredExtensionIconStyle;
+}
+
+QStyle* PlainPopupStyle(QObject* owner)
+{
+    auto* style = new PlainPopupComboStyle;
+    style->setParent(owner);
+    return style;
 }
