@@ -6,8 +6,9 @@
 
 namespace {
 
-// QMenuBar's constructor asks for the icon, and decoding its files was a twentieth of
-// the window's start-up; on our fixed-size window the button hardly ever shows.
+// QMenuBar's constructor asks for the icon; decoding its files, with every image plugin
+// loaded by the first image reader, was 2% of the window's start-up on X11. On our
+// fixed-size window the button hardly ever shows.
 class DeferredExtensionIconStyle : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
@@ -20,8 +21,8 @@ public:
 };
 
 // A plain list popup opens at once even with a million entries, where the menu-like one
-// measures every entry. A style sheet ("combobox-popup: 0") did the same at ten times the
-// start-up cost.
+// measures every entry. A style sheet ("combobox-popup: 0") did the same, but parsing and
+// polishing it was nearly 1% of the window's start-up.
 class PlainPopupComboStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
