@@ -1,7 +1,7 @@
 // torvane_readcars: loads and sorts ./cars.txt with the window's own ReadCars, then
 // prints the count, the first and last model (so the work cannot be skipped), the
-// peak RSS of the load and the RSS after it, which the cars hold. It ends without freeing the catalogue, as sort(1) does not
-// free its lines either.
+// peak RSS of the load and the RSS after it, which the cars hold. It ends without
+// freeing the catalogue, as sort(1) does not free its lines either.
 #include "catalogue.h"
 
 #include <cstdio>
