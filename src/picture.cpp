@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "capturedmessages.h"
+#include "jpegdecoder.h"
 #include "regularfile.h"
 
 #include <QCoreApplication>
@@ -180,27 +180,24 @@ QImage ReadPicture(QIODevice& device, const QString& name)
 {
     const auto fail = [&](const QString& reason) { Fail(name, reason); };
     WalkJpeg(device, fail);
-    // The kind is decided by content, whatever the file's name: the walk saw a JPEG.
-    QImageReader reader(&device, "jpeg");
-    QImage image;
-    QStringList said; // what the decoder logged
-    bool read = false;
-    {
-        const CapturedMessages captured;
-        const QSize size = reader.size(); // from the header, before any pixel
-        if (size.isValid() && TooLargeToDecode(size))
-            fail(QCoreApplication::translate("Picture", "its size of %1 x %2 pixels is too large")
-                     .arg(size.width())
-                     .arg(size.height()));
-        read = reader.read(&image);
-        said = captured.Messages();
-    }
     // Where the decoder gives up, its own words say why ("Unsupported JPEG data precision
-    // 12"); Qt's error says only that it could not.
-    if (!read)
-        fail(said.isEmpty() ? reader.errorString()
-                            : reader.errorString() + QStringLiteral(": ") + said.join(QStringLiteral("; ")));
-    for (const QString& message : said) // handed on, to whoever listens
+    // 12").
+    const auto unreadable = [&](const QStringList& said) {
+        const QString failed = QCoreApplication::translate("Picture", "Unable to read image data");
+        fail(said.isEmpty() ? failed : failed + QStringLiteral(": ") + said.join(QStringLiteral("; ")));
+    };
+    JpegDecoder decoder(device);
+    if (!decoder.ReadHeader())
+        unreadable(decoder.Messages());
+    const QSize size = decoder.Size(); // from the header, before any pixel
+    if (TooLargeToDecode(size))
+        fail(QCoreApplication::translate("Picture", "its size of %1 x %2 pixels is too large")
+                 .arg(size.width())
+                 .arg(size.height()));
+    QImage image;
+    if (!decoder.Decode(image))
+        unreadable(decoder.Messages());
+    for (const QString& message : decoder.Messages()) // handed on, to whoever listens
         qWarning("%s", qPrintable(message));
     return image;
 }

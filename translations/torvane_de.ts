@@ -132,6 +132,10 @@
         <translation>Bild %1 kann nicht geladen werden: %2</translation>
     </message>
     <message>
+        <source>Unable to read image data</source>
+        <translation>Die Bilddaten konnten nicht gelesen werden</translation>
+    </message>
+    <message>
         <source>its size of %1 x %2 pixels is too large</source>
         <translation>seine Größe von %1 × %2 Pixeln ist zu groß</translation>
     </message>

@@ -132,6 +132,10 @@
         <translation>Impossible de charger l’image %1&#xa0;: %2</translation>
     </message>
     <message>
+        <source>Unable to read image data</source>
+        <translation>Impossible de lire les données de l&apos;image</translation>
+    </message>
+    <message>
         <source>its size of %1 x %2 pixels is too large</source>
         <translation>sa taille de %1 × %2 pixels est trop grande</translation>
     </message>
