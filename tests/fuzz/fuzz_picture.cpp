@@ -18,7 +18,8 @@ const char* const kFuzzed = "picture loader";
 
 namespace {
 
-// Qt's JPEG reader logs every oddity it meets; thousands of lines a second say nothing here.
+// The decoder's warnings are logged for every oddity it meets; thousands of lines a second
+// say nothing here.
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
 {
 }
