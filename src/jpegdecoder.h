@@ -12,7 +12,7 @@ class QIODevice;
 
 class JpegDecoder {
 public:
-    // Reads from the device's current position, only as far as the picture goes.
+    // Reads from the device's current position, in blocks, up to the picture's end marker.
     explicit JpegDecoder(QIODevice& device);
     ~JpegDecoder();
     JpegDecoder(const JpegDecoder&) = delete;
