@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "procstatus.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +20,6 @@
 #include <unistd.h>
 
 namespace bench {
-
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS"), -1 when missing.
-inline long StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
 
 inline long long MicrosSinceLaunch()
 {

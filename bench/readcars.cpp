@@ -3,31 +3,12 @@
 // peak RSS of the load and the RSS after it, which the cars hold. It ends without
 // freeing the catalogue, as sort(1) does not free its lines either.
 #include "catalogue.h"
+#include "procstatus.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <unistd.h>
-
-namespace {
-
-// A field of /proc/self/status ("VmHWM:", "VmRSS:") in KiB, -1 where there is none.
-long StatusKiB(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (kib < 0 && std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, std::strlen(field)) == 0)
-            kib = std::strtol(line + std::strlen(field), nullptr, 10);
-    std::fclose(status);
-    return kib;
-}
-
-} // namespace
 
 int main()
 {
@@ -36,7 +17,7 @@ int main()
         ReadCars(cars);
         std::printf("%zu cars, %s .. %s\npeak_rss_kib %ld\nrss_after_kib %ld\n", cars.size(),
                     cars.empty() ? "" : cars.front().Model.c_str(), cars.empty() ? "" : cars.back().Model.c_str(),
-                    StatusKiB("VmHWM:"), StatusKiB("VmRSS:"));
+                    bench::StatusKiB("VmHWM"), bench::StatusKiB("VmRSS"));
         std::fflush(stdout);
         _exit(0);
     } catch (const std::exception& error) {
