@@ -381,7 +381,7 @@ void ReadCars(TCars& cars)
     // The size only reserves room; ReadCatalogueFile checks the file itself.
     std::error_code error; // a folder, a device or no file at all has no size
     const std::uintmax_t size = std::filesystem::file_size("cars.txt", error);
-    if (!error)
+    if (!error && size <= kMostCatalogueBytes) // a larger one is refused before any line
         read.Reserve(static_cast<std::size_t>(size));
     LineCutter cutter([&](const CatalogueLine& line) { read.Add(line); });
     ReadCatalogueFile("cars.txt", cutter);
